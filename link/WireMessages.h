@@ -23,13 +23,20 @@ enum class MessageKind : std::uint8_t {
 // buffer (0, 5 and 8 to 255).
 constexpr std::size_t HeaderLength(std::uint8_t kind) {
     switch (kind) {
-        case 1: return 5;
-        case 2: return 11;
-        case 3: return 5;
-        case 4: return 10;
-        case 6: return 3;
-        case 7: return 6;
-        default: return 0;
+        case 1:
+            return 5;
+        case 2:
+            return 11;
+        case 3:
+            return 5;
+        case 4:
+            return 10;
+        case 6:
+            return 3;
+        case 7:
+            return 6;
+        default:
+            return 0;
     }
 }
 
