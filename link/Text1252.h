@@ -15,4 +15,10 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // hold becomes '?'; invalid UTF-8 bytes become '?' as well.
 std::string Utf8ToWindows1252(std::string_view text);
 
+// Upper case of UTF-8 text for the letters Windows-1252 holds (a to z, the accented Latin-1
+// letters, and š, œ, ž, ÿ); every other character, and bytes that are not UTF-8, stay as
+// they are. Names and paths from the scoring machine are compared through it.
+std::string UpperCase(std::string_view text);
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
 }  // namespace vek
