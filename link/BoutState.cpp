@@ -56,7 +56,9 @@ std::int16_t TeamRoundOf(std::uint8_t byteB) {
     return (byteB >> StatusByteB::TeamRoundShift) & StatusByteB::TeamRoundMask;
 }
 
-bool SidesSwappedOf(std::uint8_t byteB) { return (byteB & StatusByteB::SidesSwapped) != 0; }
+bool SidesSwappedOf(std::uint8_t byteB) {
+    return (byteB & StatusByteB::SidesSwapped) != 0;
+}
 
 LampState UnpackLamps(std::uint8_t b) {
     LampState l;
@@ -142,8 +144,8 @@ ClockText MakeClockText(ClockVariant variant, std::int16_t minutes, std::int16_t
     } else {
         t.Colon = ".";
         t.Mins = std::to_string(seconds);
-        const bool twoDigits = variant == ClockVariant::Repeater && clockWhite &&
-                               hundredths >= 0 && hundredths <= 9;
+        const bool twoDigits =
+            variant == ClockVariant::Repeater && clockWhite && hundredths >= 0 && hundredths <= 9;
         t.Secs = (twoDigits ? "0" : "") + std::to_string(hundredths);
     }
     if (minutes == 0 && seconds == 0 && t.Hundredths == 0) {

@@ -8,7 +8,8 @@
 namespace vek {
 
 DataFolders DataFolders::Under(std::string applicationFolder) {
-    while (applicationFolder.size() > 1 && applicationFolder.back() == '/') {
+    // The root folder "/" ends up empty here, so its data root is "/NetRepData/".
+    while (!applicationFolder.empty() && applicationFolder.back() == '/') {
         applicationFolder.pop_back();
     }
     DataFolders f;
@@ -18,7 +19,9 @@ DataFolders DataFolders::Under(std::string applicationFolder) {
     return f;
 }
 
-std::string DataFolders::StripNamesFile() const { return DataRoot + kStripNamesFileName; }
+std::string DataFolders::StripNamesFile() const {
+    return DataRoot + kStripNamesFileName;
+}
 
 std::optional<std::string> RunningProgramFolder() {
     std::error_code ec;

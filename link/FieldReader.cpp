@@ -9,8 +9,12 @@
 namespace vek {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
 
 // Consumes the separator at `i` (a comma, or one line end with CR LF counted once).
 void SkipSeparator(std::string_view text, std::size_t& i) {

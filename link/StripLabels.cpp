@@ -15,7 +15,9 @@ constexpr int kFirstPodNumber = 127;
 constexpr int kFirstNameNumber = 512;
 constexpr int kNumberLimit = 1023;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::optional<std::uint16_t> PortOf(long port) {
     if (port < 1 || port > std::numeric_limits<std::uint16_t>::max()) return std::nullopt;
@@ -66,9 +68,8 @@ std::optional<double> ReadStripNumberText(std::string_view text) {
     }
     if (digitCount == 0 || points > 1) return std::nullopt;
     double value = 0;
-    const auto [end, ec] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                        std::chars_format::fixed);
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
+                                           std::chars_format::fixed);
     if (ec != std::errc() || end != digits.data() + digits.size()) {
         // Out of range for a double (thousands of digits): far beyond any strip number.
         if (ec == std::errc::result_out_of_range) return negative ? -HUGE_VAL : HUGE_VAL;
@@ -87,8 +88,7 @@ std::int16_t StripNumberFromLabel(std::string_view label, StripNamesTable& names
         }
     }
     if (text.size() == 2 && text[0] >= 'A' && text[0] <= 'Z' && IsDigit(text[1])) {
-        return static_cast<std::int16_t>((text[0] - 'A') * 10 + (text[1] - '0') +
-                                         kFirstPodNumber);
+        return static_cast<std::int16_t>((text[0] - 'A') * 10 + (text[1] - '0') + kFirstPodNumber);
     }
     const std::size_t index = names.Find(text).value_or(names.Names().size());
     if (index == names.Names().size()) names.Append(text);
