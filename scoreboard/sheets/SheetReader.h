@@ -1,0 +1,42 @@
+// Reads a score-sheet file into the scoreboard's sheet state, the way the scoreboard's loader
+// does: what the file holds overwrites the state, what it lacks stays as it was.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+
+#include "link/ByteSource.h"
+#include "scoreboard/sheets/ScoreSheet.h"
+#include "scoreboard/sheets/SheetFields.h"
+
+namespace vek {
+
+// The largest file that can hold a sheet: every string at its longest and the biggest of the
+// kind blocks (the team's). A file reader never takes more than this.
+inline constexpr std::size_t kMaxSheetStringField = 2 + kMaxSheetStringBytes;
+inline constexpr std::size_t kMaxScoreSheetBytes =
+    (144 + 12 * kMaxSheetStringField) + kLongTableBytes +
+    FencerList::kSeats * (4 + 9 * kMaxSheetStringField) + 10 * (14 + 2 * kMaxSheetStringField) +
+    9 * kMaxSheetStringField;
+
+struct SheetReadResult {
+    bool Opened = false;        // the file could be opened (always true for a byte source)
+    bool Complete = false;      // every block the header asks for was read in full
+    std::size_t BytesRead = 0;  // bytes taken from the source; bytes after the last block stay
+};
+
+// Reads header, long table and, when `FencerCount` is not 0, the fencer list and the blocks of
+// `SheetKind` into `state`. The loader's rules:
+// - the header's strings are emptied first; when `FencerCount` is not 0 the whole fencer list
+//   is emptied before it is read, and for a team sheet the relay bouts and the relay order;
+// - a source that ends early leaves every field not yet read at its previous value (the
+//   counts deciding the blocks included); a string cut by the end stays empty;
+// - nothing is range-checked; a negative string count is the empty string.
+// Never throws; no allocation exceeds the bytes the source holds.
+SheetReadResult ReadScoreSheet(ByteSource& source, ScoreSheetState& state);
+
+// The same for a file. A file that cannot be opened is read as an empty one, so the emptying
+// rules above still apply, and reports `Opened` false.
+SheetReadResult ReadScoreSheetFile(const std::filesystem::path& path, ScoreSheetState& state);
+
+}  // namespace vek
