@@ -46,6 +46,7 @@ constexpr std::size_t HeaderLength(std::uint8_t kind) {
 struct MessageHeaderInfo {
     std::size_t HeaderBytes = 0;
     constexpr bool Has(std::size_t offset) const { return offset < HeaderBytes; }
+    friend bool operator==(const MessageHeaderInfo&, const MessageHeaderInfo&) = default;
 };
 
 struct SideIdentity {
@@ -55,6 +56,7 @@ struct SideIdentity {
     std::string PhotoFile;
     std::string FlagFile;
     std::string ClubLogoFile;
+    friend bool operator==(const SideIdentity&, const SideIdentity&) = default;
 };
 
 struct IdentityMessage : MessageHeaderInfo {
@@ -63,6 +65,7 @@ struct IdentityMessage : MessageHeaderInfo {
     std::string LogoFile;
     SideIdentity Left;
     SideIdentity Right;
+    friend bool operator==(const IdentityMessage&, const IdentityMessage&) = default;
 };
 
 struct StatusMessage : MessageHeaderInfo {
@@ -82,6 +85,7 @@ struct StatusMessage : MessageHeaderInfo {
     std::uint8_t MatchRight = 0;
     std::uint8_t Weapon = 0;
     std::uint8_t StatusSound = 0;
+    friend bool operator==(const StatusMessage&, const StatusMessage&) = default;
 };
 
 struct TouchMessage : MessageHeaderInfo {
@@ -89,6 +93,7 @@ struct TouchMessage : MessageHeaderInfo {
     static constexpr std::size_t kTouchSoundOffset = 3;
     std::uint8_t TouchLamps = 0;  // see LampFlags below
     std::uint8_t TouchSound = 0;
+    friend bool operator==(const TouchMessage&, const TouchMessage&) = default;
 };
 
 struct ClockMessage : MessageHeaderInfo {
@@ -106,10 +111,12 @@ struct ClockMessage : MessageHeaderInfo {
     std::uint8_t ScoringDisarmed = 0;  // non-zero: disarmed
     std::uint8_t ClockSound = 0;
     std::uint8_t NonCombat = 0;
+    friend bool operator==(const ClockMessage&, const ClockMessage&) = default;
 };
 
 struct ScoreSheetMessage : MessageHeaderInfo {
     std::string ScoreSheetFile;
+    friend bool operator==(const ScoreSheetMessage&, const ScoreSheetMessage&) = default;
 };
 
 struct RestPeriodMessage : MessageHeaderInfo {
@@ -117,6 +124,7 @@ struct RestPeriodMessage : MessageHeaderInfo {
     std::string RawText;
     // The countdown text: RawText without its first character when that is the digit 0.
     std::string RestText;
+    friend bool operator==(const RestPeriodMessage&, const RestPeriodMessage&) = default;
 };
 
 // Status byte A and B, lamp byte: bit positions, least significant bit first.
