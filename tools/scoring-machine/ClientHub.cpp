@@ -1,0 +1,76 @@
+// The scoring machine's bout-state server.
+#include "tools/scoring-machine/ClientHub.h"
+
+#include <QTcpSocket>
+
+#include "link/WireMessages.h"
+
+namespace vek {
+
+ClientHub::ClientHub(QObject* parent) : QObject(parent) {
+    connect(&server_, &QTcpServer::newConnection, this, &ClientHub::Accept);
+}
+
+bool ClientHub::Listen(const QHostAddress& host, std::uint16_t port) {
+    return server_.listen(host, port);
+}
+
+void ClientHub::Accept() {
+    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        const ClientId id = nextId_++;
+        socket->setParent(this);
+        // Messages are small and must not wait for more to fill a segment.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        clients_[id] = Client{socket, {}};
+        connect(socket, &QTcpSocket::readyRead, this, [this, id] { Receive(id); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, id] { Drop(id); });
+        const QString peer =
+            socket->peerAddress().toString() + ":" + QString::number(socket->peerPort());
+        emit ClientJoined(id, peer);
+        // The greeting may have arrived with the connection.
+        if (clients_.contains(id) && socket->bytesAvailable() > 0) Receive(id);
+    }
+}
+
+void ClientHub::Receive(ClientId id) {
+    const auto it = clients_.find(id);
+    if (it == clients_.end()) return;
+    Client& client = it->second;
+    const QByteArray bytes = client.Socket->readAll();
+    constexpr qsizetype kGreetingSize = static_cast<qsizetype>(kGreeting.size());
+    if (client.FirstBytes.size() >= kGreetingSize) return;  // judged already: only listened to
+    client.FirstBytes.append(bytes.left(kGreetingSize - client.FirstBytes.size()));
+    if (client.FirstBytes.size() < kGreetingSize) return;
+    const bool greeted = static_cast<std::uint8_t>(client.FirstBytes[0]) == kGreeting[0] &&
+                         static_cast<std::uint8_t>(client.FirstBytes[1]) == kGreeting[1];
+    if (greeted) {
+        emit ClientGreeted(id);
+    } else {
+        emit ClientSentOther(id);
+    }
+}
+
+void ClientHub::Drop(ClientId id) {
+    const auto it = clients_.find(id);
+    if (it == clients_.end()) return;
+    it->second.Socket->deleteLater();
+    clients_.erase(it);
+    emit ClientLeft(id);
+}
+
+void ClientHub::SendToAll(std::span<const std::uint8_t> bytes) {
+    for (auto& [id, client] : clients_) {
+        client.Socket->write(reinterpret_cast<const char*>(bytes.data()),
+                             static_cast<qint64>(bytes.size()));
+    }
+}
+
+bool ClientHub::SendTo(ClientId id, std::span<const std::uint8_t> bytes) {
+    const auto it = clients_.find(id);
+    if (it == clients_.end()) return false;
+    it->second.Socket->write(reinterpret_cast<const char*>(bytes.data()),
+                             static_cast<qint64>(bytes.size()));
+    return true;
+}
+
+}  // namespace vek

@@ -1,0 +1,56 @@
+// The scoring machine's bout-state server: every client that connects gets every message.
+#pragma once
+
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
+#include <cstdint>
+#include <map>
+#include <span>
+
+class QTcpSocket;
+
+namespace vek {
+
+// Clients come and go; each is known by an id that is never reused. A client is expected to
+// greet with FF 00 and then only listen; one that sends anything else is served all the same.
+class ClientHub : public QObject {
+    Q_OBJECT
+public:
+    using ClientId = std::uint64_t;
+
+    explicit ClientHub(QObject* parent = nullptr);
+
+    // Listens on `port` of `host` (port 0: any free port); false when it cannot.
+    bool Listen(const QHostAddress& host, std::uint16_t port);
+    QString ErrorString() const { return server_.errorString(); }
+    std::uint16_t Port() const { return server_.serverPort(); }
+    int ClientCount() const { return static_cast<int>(clients_.size()); }
+
+    void SendToAll(std::span<const std::uint8_t> bytes);
+    // False when the client has left.
+    bool SendTo(ClientId id, std::span<const std::uint8_t> bytes);
+
+signals:
+    void ClientJoined(vek::ClientHub::ClientId id, QString peer);
+    void ClientGreeted(vek::ClientHub::ClientId id);
+    // The first bytes of the client were not the greeting.
+    void ClientSentOther(vek::ClientHub::ClientId id);
+    void ClientLeft(vek::ClientHub::ClientId id);
+
+private:
+    struct Client {
+        QTcpSocket* Socket = nullptr;
+        QByteArray FirstBytes;  // until the greeting can be judged
+    };
+
+    void Accept();
+    void Receive(ClientId id);
+    void Drop(ClientId id);
+
+    QTcpServer server_;
+    std::map<ClientId, Client> clients_;
+    ClientId nextId_ = 1;
+};
+
+}  // namespace vek

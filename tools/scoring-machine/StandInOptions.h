@@ -1,0 +1,42 @@
+// Command line of the scoring-machine stand-in: what to do, on which strip, and how.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vek {
+
+enum class StandInMode : std::uint8_t { Demo, Replay, Record, Help };
+
+struct StandInOptions {
+    StandInMode Mode = StandInMode::Demo;
+    std::filesystem::path File;  // replay: the stream to serve; record: where to write it
+    std::string Strip = "1";     // the strip text, as a client would choose it
+    int StripNumber = 1;
+    std::uint16_t AnnouncementPort = 0;
+    std::uint16_t BoutStreamPort = 0;
+    std::string Host = "127.0.0.1";  // announced, and listened on
+    std::string To = "127.0.0.1";    // where announcements go
+    bool Broadcast = false;          // announcements to the broadcast address instead
+    double Rate = 10;                // demo: clock messages a second; replay: messages a second
+    std::filesystem::path Data = "VekTVdata";
+    bool WindowsPaths = false;
+    double Seconds = 60;  // record: how long to capture once connected
+};
+
+struct OptionsError {
+    std::string Message;
+};
+
+// Reads the arguments after the program name. Every error is one line for the user; the
+// caller prints it with the usage text and exits with code 2.
+std::variant<StandInOptions, OptionsError> ParseStandInOptions(
+    const std::vector<std::string>& args);
+
+std::string StandInUsage();
+
+}  // namespace vek
