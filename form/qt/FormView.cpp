@@ -1,0 +1,663 @@
+// The generic renderer: widgets from elements, model changes onto widgets, user input back.
+#include "form/qt/FormView.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include "form/Twips.h"
+#include "form/qt/PaintedElement.h"
+#include "form/qt/QtLook.h"
+#include "form/qt/QtPictures.h"
+
+namespace vek {
+namespace {
+
+constexpr const char* kIdProperty = "vekElementId";
+
+bool IsPainted(ElementKind kind) {
+    return kind == ElementKind::Label || kind == ElementKind::Shape ||
+           kind == ElementKind::Picture || kind == ElementKind::Line;
+}
+
+// Key codes as the logic knows them: letters and digits as their capitals, the rest as the
+// platform's virtual keys.
+int KeyCode(const QKeyEvent* event) {
+    const int key = event->key();
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) {
+        return key;
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Tab:
+            return 9;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Shift:
+            return 16;
+        case Qt::Key_Control:
+            return 17;
+        case Qt::Key_Alt:
+            return 18;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Space:
+            return 32;
+        case Qt::Key_Left:
+            return 37;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Right:
+            return 39;
+        case Qt::Key_Down:
+            return 40;
+        case Qt::Key_Delete:
+            return 46;
+        default:
+            return key & 0xFFFF;
+    }
+}
+
+int ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::RightButton:
+            return kRightButton;
+        case Qt::MiddleButton:
+            return kMiddleButton;
+        default:
+            return kLeftButton;
+    }
+}
+
+// Twips to pixels at one scale.
+struct Scaler {
+    double scale;
+    int operator()(int twips) const { return TwipsToPixels(twips, scale); }
+};
+
+}  // namespace
+
+FormView::FormView(Form& form, double scale, QWidget* parent)
+    : QWidget(parent, Qt::Window), form_(form), scale_(scale > 0 ? scale : 1.0) {
+    applying_ = true;
+    widgets_.assign(static_cast<std::size_t>(form_.ElementCount()), nullptr);
+    for (int id = 0; id < form_.ElementCount(); ++id) CreateWidget(id);
+    StackGraphicalBelow();
+    for (int id = 0; id < form_.ElementCount(); ++id) SyncAll(id);
+    setAutoFillBackground(true);
+    ApplyWindow(Property::Caption);
+    ApplyWindow(Property::BackColour);
+    ApplyWindowFlags();
+    ApplyWindowGeometry();
+    subscription_ = form_.Subscribe([this](const Change& change) { Apply(change); });
+    if (form_.Visible()) ApplyWindow(Property::Visible);
+    applying_ = false;
+}
+
+FormView::~FormView() {
+    form_.Unsubscribe(subscription_);
+}
+
+QWidget* FormView::WidgetOf(std::string_view element) const {
+    const Element e = form_.Element(element);
+    return e.Exists() ? widgets_[static_cast<std::size_t>(e.Id())] : nullptr;
+}
+
+int FormView::IdOf(QObject* object) const {
+    bool ok = false;
+    const int id = object->property(kIdProperty).toInt(&ok);
+    return ok ? id : kWindow;
+}
+
+// ---- Building ----------------------------------------------------------------------------------
+
+void FormView::CreateWidget(int id) {
+    const Element element = form_.ElementAt(id);
+    const ElementData& d = element.Data();
+    QWidget* parent = this;
+    if (d.parent != kWindow && widgets_[static_cast<std::size_t>(d.parent)]) {
+        parent = widgets_[static_cast<std::size_t>(d.parent)];
+    }
+    QWidget* widget = nullptr;
+    switch (d.kind) {
+        case ElementKind::Label:
+        case ElementKind::Shape:
+        case ElementKind::Picture:
+        case ElementKind::Line:
+            widget = new PaintedElement(element, scale_, parent);
+            break;
+        case ElementKind::Button:
+        case ElementKind::PictureButton: {
+            auto* button = new QPushButton(parent);
+            connect(button, &QPushButton::clicked, this, [this, id] {
+                EventArgs args;
+                form_.Raise(form_.ElementAt(id), Event::Click, args);
+            });
+            widget = button;
+            break;
+        }
+        case ElementKind::CheckBox: {
+            auto* box = new QCheckBox(parent);
+            connect(box, &QCheckBox::clicked, this, [this, id](bool checked) {
+                form_.ElementAt(id).SetValue(checked ? 1 : 0);
+                SyncValue(id);
+            });
+            widget = box;
+            break;
+        }
+        case ElementKind::OptionButton: {
+            auto* option = new QRadioButton(parent);
+            option->setAutoExclusive(false);  // the form clears the others of the container
+            connect(option, &QRadioButton::clicked, this, [this, id] {
+                form_.ElementAt(id).SetValue(1);
+                SyncValue(id);
+            });
+            widget = option;
+            break;
+        }
+        case ElementKind::Frame:
+            widget = new QGroupBox(parent);
+            break;
+        case ElementKind::TextBox: {
+            auto* edit = new QLineEdit(parent);
+            connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+                form_.ElementAt(id).SetText(text.toStdString());
+            });
+            widget = edit;
+            break;
+        }
+        case ElementKind::List: {
+            auto* list = new QListWidget(parent);
+            connect(list, &QListWidget::currentRowChanged, this,
+                    [this, id](int row) { form_.ElementAt(id).SetListIndex(row); });
+            widget = list;
+            break;
+        }
+        case ElementKind::ComboBox: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(d.comboStyle == ComboStyle::Editable);
+            connect(combo, &QComboBox::activated, this, [this, id](int row) {
+                form_.ElementAt(id).SetListIndex(row);
+                SyncText(id);
+            });
+            if (QLineEdit* edit = combo->lineEdit()) {
+                connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+                    form_.ElementAt(id).SetText(text.toStdString());
+                });
+                edit->setProperty(kIdProperty, id);
+                edit->installEventFilter(this);
+            }
+            widget = combo;
+            break;
+        }
+        case ElementKind::Slider: {
+            auto* slider = new QSlider(d.height > d.width ? Qt::Vertical : Qt::Horizontal, parent);
+            connect(slider, &QSlider::valueChanged, this,
+                    [this, id](int value) { form_.ElementAt(id).SetValue(value); });
+            widget = slider;
+            break;
+        }
+        case ElementKind::ScrollBar: {
+            auto* bar = new QScrollBar(d.height > d.width ? Qt::Vertical : Qt::Horizontal, parent);
+            connect(bar, &QScrollBar::valueChanged, this,
+                    [this, id](int value) { form_.ElementAt(id).SetValue(value); });
+            widget = bar;
+            break;
+        }
+        case ElementKind::Timer:
+            return;
+    }
+    widget->setProperty(kIdProperty, id);
+    widget->installEventFilter(this);
+    widgets_[static_cast<std::size_t>(id)] = widget;
+}
+
+// Painted elements lie under the controls, as the design draws them; among themselves (and
+// among the controls) later elements lie on top.
+void FormView::StackGraphicalBelow() {
+    for (int id = form_.ElementCount() - 1; id >= 0; --id) {
+        QWidget* widget = widgets_[static_cast<std::size_t>(id)];
+        if (widget && IsPainted(form_.ElementAt(id).Kind())) widget->lower();
+    }
+}
+
+// ---- Model to widgets --------------------------------------------------------------------------
+
+void FormView::Apply(const Change& change) {
+    const bool was = std::exchange(applying_, true);
+    if (change.element == kWindow) {
+        ApplyWindow(change.property);
+    } else {
+        Sync(change.element, change.property);
+    }
+    applying_ = was;
+}
+
+void FormView::ApplyWindow(Property property) {
+    switch (property) {
+        case Property::Caption:
+            setWindowTitle(QString::fromStdString(form_.Caption()));
+            break;
+        case Property::Visible:
+            if (!form_.Visible()) {
+                hide();
+            } else if (form_.WindowState() == WindowState::Minimised) {
+                showMinimized();
+            } else if (form_.WindowState() == WindowState::Maximised) {
+                showMaximized();
+            } else {
+                show();
+            }
+            break;
+        case Property::Left:
+        case Property::Top:
+        case Property::Width:
+        case Property::Height:
+            ApplyWindowGeometry();
+            break;
+        case Property::WindowState: {
+            const WindowState state = form_.WindowState();
+            const Qt::WindowStates wanted = state == WindowState::Minimised   ? Qt::WindowMinimized
+                                            : state == WindowState::Maximised ? Qt::WindowMaximized
+                                                                              : Qt::WindowNoState;
+            setWindowState(wanted);
+            break;
+        }
+        case Property::TopMost:
+        case Property::BorderStyle:
+        case Property::Enabled:
+            ApplyWindowFlags();
+            ApplyWindowGeometry();
+            break;
+        case Property::BackColour: {
+            QPalette palette = this->palette();
+            palette.setColor(QPalette::Window, ToQColor(form_.BackColour()));
+            setPalette(palette);
+            break;
+        }
+        case Property::ZOrder:
+            if (form_.LastZOrderRequest() == ZOrderRequest::BringToFront) {
+                raise();
+            } else {
+                lower();
+            }
+            break;
+        case Property::Focus: {
+            const Element focused = form_.Focused();
+            QWidget* widget =
+                focused.Exists() ? widgets_[static_cast<std::size_t>(focused.Id())] : nullptr;
+            if (widget && !widget->hasFocus()) widget->setFocus();
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void FormView::ApplyWindowFlags() {
+    const FormDef& design = form_.Design();
+    Qt::WindowFlags flags = Qt::Window;
+    if (form_.BorderStyle() == BorderStyle::None) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (design.controlBox) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (design.minButton) flags |= Qt::WindowMinimizeButtonHint;
+            if (design.maxButton && form_.BorderStyle() == BorderStyle::Sizable) {
+                flags |= Qt::WindowMaximizeButtonHint;
+            }
+        }
+    }
+    if (!design.showInTaskbar) flags |= Qt::Tool;
+    if (form_.TopMost()) flags |= Qt::WindowStaysOnTopHint;
+    if (!form_.TakesInput()) flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+    if (flags != windowFlags()) {
+        const bool wasVisible = isVisible();
+        setWindowFlags(flags);  // hides the window
+        if (wasVisible) show();
+    }
+    setEnabled(form_.TakesInput());
+}
+
+void FormView::ApplyWindowGeometry() {
+    const Scaler px{scale_};
+    const QSize size(px(form_.Width()), px(form_.Height()));
+    move(px(form_.Left()), px(form_.Top()));
+    if (form_.BorderStyle() == BorderStyle::Sizable) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(size);
+    } else {
+        setFixedSize(size);
+    }
+}
+
+void FormView::Sync(int id, Property property) {
+    QWidget* widget = widgets_[static_cast<std::size_t>(id)];
+    if (!widget) return;
+    const ElementData& d = form_.ElementAt(id).Data();
+    const QSignalBlocker blocker(widget);
+    switch (property) {
+        case Property::Visible:
+            widget->setVisible(d.visible);
+            break;
+        case Property::Enabled:
+            widget->setEnabled(d.enabled);
+            break;
+        case Property::ToolTip:
+            widget->setToolTip(QString::fromStdString(d.toolTip));
+            break;
+        case Property::ZOrder:
+            if (d.zOrder == ZOrderRequest::BringToFront) {
+                widget->raise();
+            } else {
+                widget->lower();
+            }
+            break;
+        case Property::Left:
+        case Property::Top:
+        case Property::Width:
+        case Property::Height:
+        case Property::LineEnd:
+            SyncGeometry(id);
+            break;
+        case Property::Caption:
+            SyncText(id);
+            break;
+        case Property::List:
+            SyncItems(id);
+            break;
+        case Property::ListIndex:
+            SyncSelection(id);
+            break;
+        case Property::Value:
+        case Property::Range:
+            SyncValue(id);
+            break;
+        case Property::Locked:
+            if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setReadOnly(d.locked);
+            break;
+        case Property::BorderWidth:
+            if (d.kind == ElementKind::Line) SyncGeometry(id);
+            SyncLook(id);
+            break;
+        default:
+            SyncLook(id);
+            break;
+    }
+}
+
+void FormView::SyncAll(int id) {
+    QWidget* widget = widgets_[static_cast<std::size_t>(id)];
+    if (!widget) return;
+    const ElementData& d = form_.ElementAt(id).Data();
+    const QSignalBlocker blocker(widget);
+    SyncGeometry(id);
+    SyncLook(id);
+    SyncItems(id);
+    SyncText(id);
+    SyncValue(id);
+    widget->setEnabled(d.enabled);
+    widget->setToolTip(QString::fromStdString(d.toolTip));
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setReadOnly(d.locked);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) button->setDefault(d.isDefault);
+    widget->setVisible(d.visible);
+}
+
+void FormView::SyncGeometry(int id) {
+    QWidget* widget = widgets_[static_cast<std::size_t>(id)];
+    if (auto* painted = qobject_cast<PaintedElement*>(widget)) {
+        painted->setGeometry(painted->Place());
+        return;
+    }
+    const ElementData& d = form_.ElementAt(id).Data();
+    const Scaler px{scale_};
+    widget->setGeometry(px(d.left), px(d.top), px(d.width), px(d.height));
+}
+
+void FormView::SyncLook(int id) {
+    QWidget* widget = widgets_[static_cast<std::size_t>(id)];
+    const ElementData& d = form_.ElementAt(id).Data();
+    if (IsPainted(d.kind)) {
+        widget->update();
+        return;
+    }
+    widget->setFont(ToQFont(d.font, scale_));
+    QPalette palette = widget->palette();
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        palette.setColor(role, ToQColor(d.fore));
+    }
+    for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Base}) {
+        palette.setColor(role, ToQColor(d.back));
+    }
+    widget->setPalette(palette);
+    if (d.kind == ElementKind::CheckBox || d.kind == ElementKind::OptionButton ||
+        d.kind == ElementKind::Frame) {
+        widget->setAutoFillBackground(!d.transparent);
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setAlignment(d.alignment == Alignment::Centre  ? Qt::AlignCenter
+                           : d.alignment == Alignment::Right ? Qt::AlignRight | Qt::AlignVCenter
+                                                             : Qt::AlignLeft | Qt::AlignVCenter);
+        edit->setFrame(d.bordered);
+    }
+    if (auto* frame = qobject_cast<QGroupBox*>(widget)) frame->setFlat(!d.bordered);
+    if (d.kind == ElementKind::PictureButton) {
+        auto* button = static_cast<QPushButton*>(widget);
+        const QImage* image = ImageOf(d.picture);
+        button->setIcon(image ? QIcon(QPixmap::fromImage(*image)) : QIcon());
+        button->setIconSize(widget->size() - QSize(8, 8));
+    }
+}
+
+void FormView::SyncText(int id) {
+    QWidget* widget = widgets_[static_cast<std::size_t>(id)];
+    const ElementData& d = form_.ElementAt(id).Data();
+    const QString text = QString::fromStdString(d.caption);
+    if (IsPainted(d.kind)) {
+        widget->update();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(text);
+    } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
+        frame->setTitle(text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        if (edit->text() != text) edit->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        if (combo->isEditable() && combo->currentText() != text) combo->setEditText(text);
+    }
+}
+
+void FormView::SyncItems(int id) {
+    QWidget* widget = widgets_[static_cast<std::size_t>(id)];
+    const ElementData& d = form_.ElementAt(id).Data();
+    QStringList items;
+    for (const std::string& item : d.items) items << QString::fromStdString(item);
+    if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        list->clear();
+        list->addItems(items);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        combo->clear();
+        combo->addItems(items);
+        SyncText(id);
+    } else {
+        return;
+    }
+    SyncSelection(id);
+}
+
+void FormView::SyncSelection(int id) {
+    QWidget* widget = widgets_[static_cast<std::size_t>(id)];
+    const ElementData& d = form_.ElementAt(id).Data();
+    const QSignalBlocker blocker(widget);
+    if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        list->setCurrentRow(d.listIndex);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        combo->setCurrentIndex(d.listIndex);
+        SyncText(id);
+    }
+}
+
+void FormView::SyncValue(int id) {
+    QWidget* widget = widgets_[static_cast<std::size_t>(id)];
+    const ElementData& d = form_.ElementAt(id).Data();
+    const QSignalBlocker blocker(widget);
+    if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        box->setTristate(d.value == 2);
+        box->setCheckState(d.value == 2   ? Qt::PartiallyChecked
+                           : d.value == 1 ? Qt::Checked
+                                          : Qt::Unchecked);
+    } else if (auto* option = qobject_cast<QRadioButton*>(widget)) {
+        option->setChecked(d.value == 1);
+    } else if (auto* range = qobject_cast<QAbstractSlider*>(widget)) {
+        range->setRange(std::min(d.min, d.max), std::max(d.min, d.max));
+        range->setValue(d.value);
+    }
+}
+
+// ---- User to model -----------------------------------------------------------------------------
+
+bool FormView::HandleKey(int id, QKeyEvent* event, bool press) {
+    const Element element = form_.ElementAt(id);
+    const int code = KeyCode(event);
+    if (!press) return form_.RaiseKey(element, Event::KeyUp, code) == 0 && code != 0;
+    const bool downSwallowed = form_.RaiseKey(element, Event::KeyDown, code) == 0 && code != 0;
+    const QString text = event->text();
+    if (text.isEmpty()) return downSwallowed;
+    const int character = text.at(0).unicode();
+    const int typed = form_.RaiseKey(element, Event::KeyPress, character);
+    if (typed == 0) return true;
+    if (typed == 13) {
+        for (int other = 0; other < form_.ElementCount(); ++other) {
+            const Element button = form_.ElementAt(other);
+            if (button.Data().isDefault && button.Enabled() && button.IsShown()) {
+                EventArgs args;
+                form_.Raise(button, Event::Click, args);
+                return true;
+            }
+        }
+    }
+    if (typed != character) {
+        // The handler typed another character: put that one in instead.
+        QWidget* widget = element.Exists() ? widgets_[static_cast<std::size_t>(id)] : nullptr;
+        auto* edit = qobject_cast<QLineEdit*>(widget);
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) edit = combo->lineEdit();
+        if (edit && !edit->isReadOnly()) {
+            edit->insert(QString(QChar(typed)));
+            form_.ElementAt(id).SetText(edit->text().toStdString());
+        }
+        return true;
+    }
+    return false;
+}
+
+bool FormView::eventFilter(QObject* watched, QEvent* event) {
+    const int id = IdOf(watched);
+    if (id == kWindow) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            EventArgs args;
+            args.button = ButtonOf(static_cast<QMouseEvent*>(event)->button());
+            form_.Raise(form_.ElementAt(id), Event::MouseDown, args);
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            // Painted elements take clicks as the design's labels and pictures do.
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            auto* widget = qobject_cast<PaintedElement*>(watched);
+            if (widget && mouse->button() == Qt::LeftButton &&
+                widget->rect().contains(mouse->position().toPoint())) {
+                EventArgs args;
+                form_.Raise(form_.ElementAt(id), Event::Click, args);
+            }
+            break;
+        }
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            // An event a control leaves unused goes on to the window: it is handled once.
+            lastKeyEvent_ = event;
+            if (HandleKey(id, static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress)) {
+                return true;
+            }
+            break;
+        }
+        case QEvent::FocusIn:
+            form_.ElementAt(id).SetFocus();
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool FormView::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::WindowActivate:
+            form_.Activate();
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (event == lastKeyEvent_) return QWidget::event(event);
+            if (HandleKey(kWindow, static_cast<QKeyEvent*>(event),
+                          event->type() == QEvent::KeyPress)) {
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::event(event);
+}
+
+void FormView::closeEvent(QCloseEvent* event) {
+    if (form_.Close()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void FormView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (applying_ || isMinimized()) return;
+    const Scaler px{scale_};
+    if (px(form_.Width()) == width() && px(form_.Height()) == height()) return;
+    form_.Move(form_.Left(), form_.Top(), PixelsToTwips(width(), scale_),
+               PixelsToTwips(height(), scale_));
+    form_.Resize();
+}
+
+void FormView::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (applying_) return;
+    const Scaler px{scale_};
+    if (px(form_.Left()) == x() && px(form_.Top()) == y()) return;
+    form_.Move(PixelsToTwips(x(), scale_), PixelsToTwips(y(), scale_), form_.Width(),
+               form_.Height());
+}
+
+void FormView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (applying_ || event->type() != QEvent::WindowStateChange) return;
+    const WindowState state = isMinimized()   ? WindowState::Minimised
+                              : isMaximized() ? WindowState::Maximised
+                                              : WindowState::Normal;
+    if (state == form_.WindowState()) return;
+    form_.SetWindowState(state);
+    form_.Resize();
+}
+
+}  // namespace vek

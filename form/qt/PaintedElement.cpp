@@ -1,0 +1,141 @@
+// Painting of labels, shapes, pictures and lines from the element's properties.
+#include "form/qt/PaintedElement.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "form/Twips.h"
+#include "form/qt/QtLook.h"
+#include "form/qt/QtPictures.h"
+
+namespace vek {
+
+PaintedElement::PaintedElement(Element element, double scale, QWidget* parent)
+    : QWidget(parent), element_(element), scale_(scale) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+}
+
+int PaintedElement::PenWidth() const {
+    return std::max(1, static_cast<int>(std::lround(element_.BorderWidth() * scale_)));
+}
+
+QRect PaintedElement::Place() const {
+    const ElementData& d = element_.Data();
+    if (d.kind != ElementKind::Line) {
+        return {TwipsToPixels(d.left, scale_), TwipsToPixels(d.top, scale_),
+                TwipsToPixels(d.width, scale_), TwipsToPixels(d.height, scale_)};
+    }
+    const int pad = PenWidth();
+    const QPoint a(TwipsToPixels(d.left, scale_), TwipsToPixels(d.top, scale_));
+    const QPoint b(TwipsToPixels(d.x2, scale_), TwipsToPixels(d.y2, scale_));
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
+        .adjusted(-pad, -pad, pad, pad);
+}
+
+void PaintedElement::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    switch (element_.Kind()) {
+        case ElementKind::Label:
+            PaintLabel(painter);
+            break;
+        case ElementKind::Shape:
+            PaintShape(painter);
+            break;
+        case ElementKind::Picture:
+            PaintPicture(painter);
+            break;
+        case ElementKind::Line:
+            PaintLine(painter);
+            break;
+        default:
+            break;
+    }
+}
+
+void PaintedElement::PaintLabel(QPainter& painter) {
+    const ElementData& d = element_.Data();
+    if (!d.transparent) painter.fillRect(rect(), ToQColor(d.back));
+    if (d.bordered) {
+        painter.setPen(QPen(ToQColor(d.border), 1));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    int flags = Qt::AlignTop | Qt::TextWordWrap;
+    switch (d.alignment) {
+        case Alignment::Left:
+            flags |= Qt::AlignLeft;
+            break;
+        case Alignment::Right:
+            flags |= Qt::AlignRight;
+            break;
+        case Alignment::Centre:
+            flags |= Qt::AlignHCenter;
+            break;
+    }
+    painter.setFont(ToQFont(d.font, scale_));
+    painter.setPen(ToQColor(d.fore));
+    painter.drawText(rect(), flags, QString::fromStdString(d.caption));
+}
+
+void PaintedElement::PaintShape(QPainter& painter) {
+    const ElementData& d = element_.Data();
+    painter.setRenderHint(QPainter::Antialiasing, d.shape != ShapeKind::Rectangle);
+    const int pen = d.bordered ? PenWidth() : 0;
+    // The border lies inside the box, as the design draws it.
+    QRectF box = QRectF(rect()).adjusted(pen / 2.0, pen / 2.0, -pen / 2.0, -pen / 2.0);
+    if (d.shape == ShapeKind::Circle) {
+        const double side = std::min(box.width(), box.height());
+        box = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    }
+    painter.setPen(d.bordered
+                       ? QPen(ToQColor(d.border), pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
+                       : QPen(Qt::NoPen));
+    painter.setBrush(d.filled ? QBrush(ToQColor(d.fill)) : QBrush(Qt::NoBrush));
+    switch (d.shape) {
+        case ShapeKind::Rectangle:
+            painter.drawRect(box);
+            break;
+        case ShapeKind::RoundedRectangle: {
+            const double radius = std::min(box.width(), box.height()) / 6;
+            painter.drawRoundedRect(box, radius, radius);
+            break;
+        }
+        case ShapeKind::Circle:
+            painter.drawEllipse(box);
+            break;
+    }
+}
+
+void PaintedElement::PaintPicture(QPainter& painter) {
+    const ElementData& d = element_.Data();
+    const QImage* image = ImageOf(d.picture);
+    if (!image) {
+        scaledFrom_ = Picture();
+        scaled_ = QImage();
+        return;
+    }
+    if (!d.stretch) {
+        const QSize size(static_cast<int>(std::lround(image->width() * scale_)),
+                         static_cast<int>(std::lround(image->height() * scale_)));
+        painter.drawImage(QRect(QPoint(0, 0), size), *image);
+        return;
+    }
+    if (!(scaledFrom_ == d.picture) || scaled_.size() != size()) {
+        scaled_ = image->scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaledFrom_ = d.picture;
+    }
+    painter.drawImage(0, 0, scaled_);
+}
+
+void PaintedElement::PaintLine(QPainter& painter) {
+    const ElementData& d = element_.Data();
+    const QPoint origin = Place().topLeft();
+    const QPoint a(TwipsToPixels(d.left, scale_), TwipsToPixels(d.top, scale_));
+    const QPoint b(TwipsToPixels(d.x2, scale_), TwipsToPixels(d.y2, scale_));
+    painter.setPen(QPen(ToQColor(d.border), PenWidth()));
+    painter.drawLine(a - origin, b - origin);
+}
+
+}  // namespace vek
