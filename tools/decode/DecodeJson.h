@@ -1,0 +1,47 @@
+// What the decode tool prints: each bout-state message as one JSON line, a score sheet as one
+// JSON document, both with the field names the programs use.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "scoreboard/sheets/ScoreSheet.h"
+#include "scoreboard/sheets/SheetReader.h"
+
+namespace vek {
+
+// Decodes arrivals of the bout-state stream with the programs' own decoder and hands on one
+// JSON line per message (no line end). Every line holds "offset" (of the message's first byte
+// in the whole stream) and "kind" (identity, status, touch, clock, sheet, rest, discard); the
+// messages with a header add "HeaderBytes" (how many header bytes arrived) and their fields;
+// a field whose header byte did not arrive is left out. Text is UTF-8 of the Windows-1252
+// bytes. A discard line holds the dropped "Kind" and "Bytes" (the kind byte included).
+class JsonStreamDecoder {
+public:
+    explicit JsonStreamDecoder(std::function<void(const std::string&)> line);
+
+    // One arrival: everything in `bytes` is decoded at once, as a client does with what its
+    // socket holds.
+    void Arrive(std::span<const std::uint8_t> bytes);
+
+private:
+    std::function<void(const std::string&)> line_;
+    std::uint64_t arrived_ = 0;
+};
+
+// The lines of a whole recorded stream, fed as one arrival (`chunk` 0) or in arrivals of
+// `chunk` bytes.
+std::vector<std::string> DecodeStreamLines(std::span<const std::uint8_t> stream,
+                                           std::size_t chunk = 0);
+
+// A sheet as read by the scoreboard's reader: "Opened", "Complete", "BytesRead", the
+// "SheetHeader" fields by name, the 16 entries of "FencerList", and the block of its
+// `SheetKind`: "PoolBouts" and "PoolBoutOrder" rows up to `PoolBoutCount`; "TableOf8",
+// "TableOf16" and "MatchScores"; or "TeamBouts" and "TeamOrder". Indented by `indent` (-1:
+// one line).
+std::string SheetJson(const ScoreSheetState& sheet, const SheetReadResult& read, int indent = 2);
+
+}  // namespace vek
