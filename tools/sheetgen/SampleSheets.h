@@ -10,8 +10,9 @@
 
 namespace vek {
 
-// The bout order of a pool of `size` fencers (4 to 16): the usual published orders up to 8,
-// a round-robin by rounds above. Every pair meets once; pairs are (first, second) positions.
+// The bout order of a pool of `size` fencers: the usual published orders for 4 to 8, a
+// round-robin by rounds for 2, 3 and 9 to 16 (from 9 on nobody fences twice in a row),
+// nothing for other sizes. Every pair meets once; pairs are (first, second) positions.
 std::vector<std::pair<int, int>> PoolBoutOrderFor(int size);
 
 // A pool of `size` fencers (clamped to 4 to 16) with names, countries and clubs, the bout order
@@ -29,7 +30,9 @@ bool RecordPoolBout(ScoreSheetState& sheet, int index, int firstScore, int secon
 
 // A direct-elimination table of `size` (8 or 16; other values give 8): the table of 8 has 7
 // fencers (seed 8 is a bye) fenced "Best 2 of 3" with the quarter-finals done; the table of 16
-// has 13 fencers (three byes) fenced in three periods with its first three matches done.
+// has 13 fencers (three byes) fenced in three periods with its first three matches done. A
+// bye is a match the present fencer has won with no touches; a fencer not known yet (the
+// winner of an earlier match) is position -1.
 ScoreSheetState SampleTable(int size);
 
 // Records match `match` of the table in use (`TableSize`): totals, the winner (higher total;
