@@ -23,35 +23,35 @@ namespace vek {
 // Fields follow the order a designated initialiser must use. Places and sizes are in twips,
 // relative to the containing frame for the children of a frame.
 struct ElementDef {
-    std::string name;
+    std::string name{};
     ElementKind kind = ElementKind::Label;
     int left = 0;
     int top = 0;
     int width = 0;
     int height = 0;
-    std::string caption;  // caption, or the text of a text or combo box
+    std::string caption{};  // caption, or the text of a text or combo box
     // Unset colours take the kind's usual look: black text, button-face or white backgrounds,
     // black borders and fills.
-    std::optional<Colour> fore;
-    std::optional<Colour> back;
-    std::optional<Colour> border;
-    std::optional<Colour> fill;
-    Font font;
+    std::optional<Colour> fore{};
+    std::optional<Colour> back{};
+    std::optional<Colour> border{};
+    std::optional<Colour> fill{};
+    Font font{};
     Alignment align = Alignment::Left;
     bool transparent = false;
     bool visible = true;
     bool enabled = true;  // for a timer: whether it runs
     bool locked = false;
-    std::string toolTip;
+    std::string toolTip{};
     ShapeKind shape = ShapeKind::Rectangle;
-    int borderWidth = 1;           // pixels at scale 1
-    std::optional<bool> bordered;  // unset: shapes, lines, boxes and frames have a border
-    std::optional<bool> filled;    // unset: a shape is filled when `fill` is given
-    std::string picture;           // asset name of a built-in picture
+    int borderWidth = 1;             // pixels at scale 1
+    std::optional<bool> bordered{};  // unset: shapes, lines, boxes and frames have a border
+    std::optional<bool> filled{};    // unset: a shape is filled when `fill` is given
+    std::string picture{};           // asset name of a built-in picture
     bool stretch = false;
     bool wordWrap = false;
     bool isDefault = false;  // the button Enter presses
-    std::vector<std::string> items;
+    std::vector<std::string> items{};
     int listIndex = -1;
     bool sorted = false;
     ComboStyle comboStyle = ComboStyle::Editable;
@@ -67,13 +67,13 @@ struct ElementDef {
     int count = 0;
     int dx = 0;
     int dy = 0;
-    std::vector<std::string> captions;
-    std::vector<ElementDef> children;  // elements inside a frame
+    std::vector<std::string> captions{};
+    std::vector<ElementDef> children{};  // elements inside a frame
 };
 
 struct FormDef {
-    std::string name;
-    std::string caption;
+    std::string name{};
+    std::string caption{};
     int left = 0;
     int top = 0;
     int width = 0;
@@ -89,7 +89,7 @@ struct FormDef {
     bool maxButton = true;
     bool movable = true;
     bool showInTaskbar = true;
-    std::vector<ElementDef> elements;
+    std::vector<ElementDef> elements{};
 };
 
 }  // namespace vek
