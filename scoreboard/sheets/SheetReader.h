@@ -32,7 +32,8 @@ struct SheetReadResult {
 // - a source that ends early leaves every field not yet read at its previous value (the
 //   counts deciding the blocks included); a string cut by the end stays empty;
 // - nothing is range-checked; a negative string count is the empty string.
-// Never throws; no allocation exceeds the bytes the source holds.
+// Never throws. Nothing is sized by a count alone: a string takes what the source still
+// holds, and its UTF-8 form at most three bytes for each byte read.
 SheetReadResult ReadScoreSheet(ByteSource& source, ScoreSheetState& state);
 
 // The same for a file. A file that cannot be opened is read as an empty one, so the emptying
