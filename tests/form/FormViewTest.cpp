@@ -1,0 +1,360 @@
+// The Qt renderer offscreen: pixels of a grabbed sample window, repaints, input and window
+// management.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QTest>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "QtTestApp.h"
+#include "form/Form.h"
+#include "form/qt/FormView.h"
+#include "form/qt/QtLook.h"
+#include "form/qt/QtPictures.h"
+
+namespace vek {
+namespace {
+
+constexpr Colour kRed = 0xFF0000;
+constexpr Colour kGreen = 0x00FF00;
+constexpr Colour kYellow = 0xFFFF00;
+
+// At scale 1 every place below is a whole number of pixels (15 twips each).
+FormDef SampleDef() {
+    return FormDef{.name = "frmSample",
+                   .caption = "Sample",
+                   .width = 6000,
+                   .height = 3000,
+                   .back = kBlack,
+                   .border = BorderStyle::Sizable,
+                   .elements = {
+                       {.name = "shpBox",
+                        .kind = ElementKind::Shape,
+                        .left = 150,
+                        .top = 150,
+                        .width = 600,
+                        .height = 600,
+                        .fill = kRed,
+                        .bordered = false},
+                       {.name = "lblText",
+                        .kind = ElementKind::Label,
+                        .left = 1500,
+                        .top = 150,
+                        .width = 1500,
+                        .height = 900,
+                        .caption = "WWW",
+                        .fore = kWhite,
+                        .back = kBlack,
+                        .font = {"Arial", 24, true}},
+                       {.name = "shpHidden",
+                        .kind = ElementKind::Shape,
+                        .left = 150,
+                        .top = 1200,
+                        .width = 600,
+                        .height = 600,
+                        .fill = kGreen,
+                        .visible = false},
+                       {.name = "imgPicture",
+                        .kind = ElementKind::Picture,
+                        .left = 3300,
+                        .top = 150,
+                        .width = 1500,
+                        .height = 1500,
+                        .picture = "blue",
+                        .stretch = true},
+                       {.name = "lblOver",
+                        .kind = ElementKind::Label,
+                        .left = 3300,
+                        .top = 1200,
+                        .width = 1500,
+                        .height = 450,
+                        .caption = ".",
+                        .fore = kWhite,
+                        .transparent = true},
+                       {.name = "fraBox",
+                        .kind = ElementKind::Frame,
+                        .left = 900,
+                        .top = 1800,
+                        .width = 1500,
+                        .height = 900,
+                        .back = kBlack,
+                        .children = {{.name = "shpInFrame",
+                                      .kind = ElementKind::Shape,
+                                      .left = 150,
+                                      .top = 300,
+                                      .width = 300,
+                                      .height = 300,
+                                      .fill = kYellow,
+                                      .bordered = false}}},
+                       {.name = "cmdGo",
+                        .kind = ElementKind::Button,
+                        .left = 4950,
+                        .top = 150,
+                        .width = 900,
+                        .height = 450,
+                        .caption = "Go"},
+                       {.name = "chkBlack",
+                        .kind = ElementKind::CheckBox,
+                        .left = 4950,
+                        .top = 750,
+                        .width = 900,
+                        .height = 300},
+                       {.name = "optA",
+                        .kind = ElementKind::OptionButton,
+                        .left = 4950,
+                        .top = 1200,
+                        .width = 900,
+                        .height = 300,
+                        .value = 1},
+                       {.name = "optB",
+                        .kind = ElementKind::OptionButton,
+                        .left = 4950,
+                        .top = 1500,
+                        .width = 900,
+                        .height = 300},
+                       {.name = "txtName",
+                        .kind = ElementKind::TextBox,
+                        .left = 4950,
+                        .top = 1950,
+                        .width = 900,
+                        .height = 300},
+                       {.name = "lstBouts",
+                        .kind = ElementKind::List,
+                        .left = 2700,
+                        .top = 1800,
+                        .width = 1200,
+                        .height = 900,
+                        .items = {"1 vs 2", "3 vs 4"}},
+                       {.name = "tmrNothing", .kind = ElementKind::Timer},
+                   }};
+}
+
+class FormViewTest : public ::testing::Test {
+protected:
+    FormViewTest() {
+        TestApp();
+        QImage blue(2, 2, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        assets_.Register("blue", PictureFromImage(blue, "blue"));
+    }
+
+    // The window as a PNG file read back, as a person would look at it.
+    QImage Grab(QWidget& view) {
+        const auto file =
+            std::filesystem::temp_directory_path() /
+            ("vek-form-view-" + std::to_string(QCoreApplication::applicationPid()) + ".png");
+        EXPECT_TRUE(view.grab().save(QString::fromStdString(file.string()), "PNG"));
+        QImage image(QString::fromStdString(file.string()));
+        std::filesystem::remove(file);
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+
+    static Colour At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+
+    static int CountNear(const QImage& image, QRect area, Colour colour) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                const QRgb c = colour;
+                if (std::abs(qRed(p) - qRed(c)) < 40 && std::abs(qGreen(p) - qGreen(c)) < 40 &&
+                    std::abs(qBlue(p) - qBlue(c)) < 40) {
+                    ++count;
+                }
+            }
+        }
+        return count;
+    }
+
+    PictureAssets assets_;
+};
+
+TEST_F(FormViewTest, DrawsTheSampleAndFollowsChanges) {
+    Form form(SampleDef(), {.assets = &assets_});
+    FormView view(form);
+    form.Show();
+    ASSERT_TRUE(view.isVisible());
+    EXPECT_EQ(view.size(), QSize(400, 200));
+
+    QImage image = Grab(view);
+    EXPECT_EQ(At(image, 30, 30), kRed);
+    EXPECT_EQ(At(image, 5, 5), kBlack);
+    EXPECT_GT(CountNear(image, {100, 10, 100, 60}, kWhite), 50);  // the label's text
+    EXPECT_EQ(CountNear(image, {0, 75, 60, 50}, kGreen), 0);      // hidden shape absent
+    // The 2x2 picture fills its 100x100 box; the transparent label lets it show through.
+    EXPECT_EQ(At(image, 221, 11), 0x0000FFu);
+    EXPECT_EQ(At(image, 318, 108), 0x0000FFu);
+    EXPECT_EQ(At(image, 215, 50), kBlack);
+    EXPECT_EQ(At(image, 222, 82), 0x0000FFu);
+    // A frame's child lies relative to the frame.
+    EXPECT_EQ(At(image, 60 + 15, 120 + 25), kYellow);
+
+    form.Element("shpBox").SetFillColour(kYellow);
+    form.Element("shpHidden").Show();
+    form.Element("lblText").SetForeColour(kRed);
+    form.Element("fraBox").SetLeft(1800);
+    image = Grab(view);
+    EXPECT_EQ(At(image, 30, 30), kYellow);
+    EXPECT_EQ(At(image, 30, 100), kGreen);
+    EXPECT_EQ(CountNear(image, {100, 10, 100, 60}, kWhite), 0);
+    EXPECT_GT(CountNear(image, {100, 10, 100, 60}, kRed), 50);
+    EXPECT_EQ(At(image, 120 + 15, 120 + 25), kYellow);
+
+    form.Element("fraBox").Hide();
+    image = Grab(view);
+    EXPECT_EQ(CountNear(image, {120, 120, 100, 60}, kYellow), 0);
+}
+
+TEST_F(FormViewTest, ScaleTwoDoublesPlacesAndSizes) {
+    Form form(SampleDef(), {.assets = &assets_});
+    FormView view(form, 2.0);
+    form.Show();
+    EXPECT_EQ(view.size(), QSize(800, 400));
+    EXPECT_EQ(view.WidgetOf("lblText")->geometry(), QRect(200, 20, 200, 120));
+    const QImage image = Grab(view);
+    EXPECT_EQ(At(image, 15, 15), kBlack);
+    EXPECT_EQ(At(image, 25, 25), kRed);
+    EXPECT_EQ(At(image, 95, 95), kRed);
+    EXPECT_EQ(At(image, 105, 105), kBlack);
+    EXPECT_EQ(At(image, 636, 216), 0x0000FFu);
+    // Fonts scale with the rest, in the installed family standing for the design's.
+    const QFont font = ToQFont({"Arial", 24, true}, 2.0);
+    EXPECT_EQ(font.pixelSize(), 64);
+    EXPECT_EQ(font.family(), "Liberation Sans");
+    EXPECT_EQ(ToQFont({"Courier New", 108, true}, 1.0).family(), "Liberation Mono");
+}
+
+TEST_F(FormViewTest, OnlyTheChangedElementRepaints) {
+    Form form(SampleDef(), {.assets = &assets_});
+    FormView view(form);
+    struct PaintCounter : QObject {
+        std::map<QObject*, int> paints;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints[watched];
+            return false;
+        }
+    } counter;
+    for (const char* name : {"shpBox", "lblText", "imgPicture", "cmdGo", "lstBouts"}) {
+        view.WidgetOf(name)->installEventFilter(&counter);
+    }
+    form.Show();
+    auto waitFor = [&](QWidget* widget) {
+        const QDeadlineTimer deadline(5000);
+        while (counter.paints[widget] == 0 && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        return counter.paints[widget] > 0;
+    };
+    ASSERT_TRUE(waitFor(view.WidgetOf("shpBox")));
+
+    counter.paints.clear();
+    form.Element("lblText").SetCaption("MMM");
+    form.Element("shpBox").SetFillColour(kRed);  // no change: nothing to repaint
+    ASSERT_TRUE(waitFor(view.WidgetOf("lblText")));
+    EXPECT_EQ(counter.paints[view.WidgetOf("shpBox")], 0);
+    EXPECT_EQ(counter.paints[view.WidgetOf("imgPicture")], 0);
+    EXPECT_EQ(counter.paints[view.WidgetOf("cmdGo")], 0);
+    EXPECT_EQ(counter.paints[view.WidgetOf("lstBouts")], 0);
+}
+
+TEST_F(FormViewTest, UserInputReachesTheForm) {
+    Form form(SampleDef(), {.assets = &assets_});
+    FormView view(form);
+    form.Show();
+    std::vector<std::string> events;
+    form.On("cmdGo", Event::Click, [&] { events.push_back("go"); });
+    form.On("lblText", Event::Click, [&] { events.push_back("label"); });
+    form.On("lblText", Event::MouseDown,
+            [&](EventArgs& args) { events.push_back("down " + std::to_string(args.button)); });
+    form.On("lstBouts", Event::Click, [&] { events.push_back("list"); });
+    form.On("txtName", Event::KeyPress, [](EventArgs& args) {
+        if (args.key >= '0' && args.key <= '9') args.key = 0;
+    });
+
+    QTest::mouseClick(view.WidgetOf("cmdGo"), Qt::LeftButton);
+    QTest::mouseClick(view.WidgetOf("lblText"), Qt::LeftButton);
+    static_cast<QListWidget*>(view.WidgetOf("lstBouts"))->setCurrentRow(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"go", "down 1", "label", "list"}));
+    EXPECT_EQ(form.Element("lstBouts").ListIndex(), 1);
+
+    auto click = [&](const char* name) {
+        static_cast<QAbstractButton*>(view.WidgetOf(name))->click();
+    };
+    click("chkBlack");
+    EXPECT_EQ(form.Element("chkBlack").Value(), 1);
+    click("optB");
+    EXPECT_EQ(form.Element("optA").Value(), 0);
+    EXPECT_FALSE(static_cast<QRadioButton*>(view.WidgetOf("optA"))->isChecked());
+    click("optB");  // stays selected
+    EXPECT_TRUE(static_cast<QRadioButton*>(view.WidgetOf("optB"))->isChecked());
+
+    QTest::keyClicks(view.WidgetOf("txtName"), "a1b2");
+    EXPECT_EQ(form.Element("txtName").Text(), "ab");
+    EXPECT_EQ(static_cast<QLineEdit*>(view.WidgetOf("txtName"))->text(), "ab");
+
+    form.Element("txtName").SetText("set by logic");
+    form.Element("lstBouts").AddItem("5 vs 6");
+    EXPECT_EQ(static_cast<QLineEdit*>(view.WidgetOf("txtName"))->text(), "set by logic");
+    EXPECT_EQ(static_cast<QListWidget*>(view.WidgetOf("lstBouts"))->count(), 3);
+}
+
+TEST_F(FormViewTest, CloseHonoursTheFormsCancel) {
+    Form form(SampleDef(), {.assets = &assets_});
+    FormView view(form);
+    form.Show();
+    int closes = 0;
+    form.On(Event::Close, [&](EventArgs& args) {
+        ++closes;
+        args.cancel = true;
+        form.Hide();
+    });
+    EXPECT_FALSE(view.close());
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_FALSE(form.Visible());
+}
+
+TEST_F(FormViewTest, WindowPropertiesReachTheWindow) {
+    Form form(SampleDef(), {.assets = &assets_});
+    FormView view(form);
+    form.Show();
+    int resizes = 0;
+    form.On(Event::Resize, [&] { ++resizes; });
+
+    form.Move(1500, 750, 3000, 1500);
+    EXPECT_EQ(view.pos(), QPoint(100, 50));
+    EXPECT_EQ(view.size(), QSize(200, 100));
+    EXPECT_EQ(resizes, 0);  // the logic's own moves are no news to it
+
+    view.resize(300, 150);
+    EXPECT_EQ(form.Width(), 4500);
+    EXPECT_EQ(resizes, 1);
+
+    form.SetTopMost(true);
+    form.SetTakesInput(false);
+    form.SetBorderStyle(BorderStyle::None);
+    EXPECT_TRUE(view.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(view.windowFlags() & Qt::WindowTransparentForInput);
+    EXPECT_TRUE(view.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(view.isVisible());
+
+    form.SetWindowState(WindowState::Minimised);
+    EXPECT_TRUE(view.windowState() & Qt::WindowMinimized);
+    form.SetWindowState(WindowState::Normal);
+    EXPECT_FALSE(view.windowState() & Qt::WindowMinimized);
+
+    form.SetCaption("Vek Network Repeater");
+    EXPECT_EQ(view.windowTitle(), "Vek Network Repeater");
+    form.Hide();
+    EXPECT_FALSE(view.isVisible());
+}
+
+}  // namespace
+}  // namespace vek
