@@ -24,6 +24,7 @@ constexpr std::uint8_t kScoreDecrementSound = 7;
 constexpr std::uint8_t kWeaponSound = 8;
 constexpr std::uint8_t kTimeExpiredSound = 9;
 constexpr std::uint8_t kBlockingSound = 10;
+constexpr std::uint8_t kExitSound = 11;
 constexpr std::uint8_t kOutOfRangeSound = 12;
 
 constexpr double kLampMs = 1500;
@@ -286,6 +287,9 @@ DemoLoop DemoScript::NextLoop() {
     b.SendClock();
     b.Wait(1000);
     b.StartClock();
+    b.RunClock(28'000);
+    b.Touch(LampFlags::RightOffTarget, kHitSound, 0, 0);  // off target: no touch
+    b.StartClock();
     b.RunClock(26'000);
     b.Touch(LampFlags::RightValid | LampFlags::LeftBlocking, kRightHitSound, 0, 1);
     bout.CardRight = CardState::Yellow;
@@ -378,6 +382,8 @@ DemoLoop DemoScript::NextLoop() {
         b.SendStatus();
         b.Wait(1000);
     }
+    bout.ClockWhite = false;
+    b.SendStatus(kExitSound);
     b.Wait(2000);
 
     ++loops_;

@@ -1,0 +1,152 @@
+// The decode tool's JSON: exact lines for messages, and score sheets by field name.
+#include "tools/decode/DecodeJson.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "JoinBytes.h"
+#include "link/WireMessages.h"
+#include "tools/sheetgen/SampleSheets.h"
+#include "tools/sheetgen/SheetWriter.h"
+
+namespace vek {
+namespace {
+
+using testing::Join;
+
+TEST(DecodeJsonTest, GoldenLinesForEveryKind) {
+    StatusMessage status;
+    status.ByteA = 0x31;  // clock white, left yellow and red
+    status.ByteB = 0x27;
+    status.ScoreLeft = 5;
+    status.ScoreRight = 4;
+    status.MatchLeft = 1;
+    status.MatchRight = 2;
+    status.Weapon = 2;
+    status.StatusSound = 254;
+    TouchMessage touch;
+    touch.TouchLamps = 0x49;
+    touch.TouchSound = 1;
+    ClockMessage clock;
+    clock.Seconds = 7;
+    clock.Hundredths = 5;
+    clock.Period = 2;
+    clock.ScoringDisarmed = 1;
+    clock.ClockSound = 9;
+    clock.NonCombat = 7;
+    ScoreSheetMessage sheet;
+    sheet.ScoreSheetFile = "C:\\VekTVdata\\strip1.veks";
+    IdentityMessage identity;
+    identity.MatchType = 7;
+    identity.Left.Name = "Zoé LEFÈVRE";
+    identity.Left.Country = "FRA";
+    identity.Right.Name = "Œuvre";
+    identity.Right.ClubName = " ";  // one space is the empty string
+    const auto stream = Join({EncodeStatus(status),
+                              EncodeTouch(touch),
+                              EncodeClock(clock),
+                              EncodeRestPeriod("01:30"),
+                              EncodeScoreSheet(sheet),
+                              EncodeIdentity(identity),
+                              {5, 2, 0, 0},
+                              EncodeStatus(status)});
+
+    const std::vector<std::string> expected{
+        R"({"offset":0,"kind":"status","HeaderBytes":11,"ClockWhite":true,"SoundOn":false,)"
+        R"("PriorityLeft":false,"PriorityRight":false,"CardLeft":"Red","CardRight":"None",)"
+        R"("FormatPeriods":3,"TeamRound":9,"SidesSwapped":false,"StatusBit7":false,)"
+        R"("ScoreLeft":5,"ScoreRight":4,"MatchLeft":1,"MatchRight":2,"Weapon":2,)"
+        R"("StatusSound":254})",
+        R"({"offset":11,"kind":"touch","HeaderBytes":5,"TouchLamps":{"LeftValid":true,)"
+        R"("LeftOffTarget":false,"RightOffTarget":false,"RightValid":true,)"
+        R"("LeftBlocking":false,"RightBlocking":false,"LeftSBC":true,"RightSBC":false,)"
+        R"("Byte":73},"TouchSound":1})",
+        R"({"offset":16,"kind":"clock","HeaderBytes":10,"Minutes":0,"Seconds":7,)"
+        R"("Hundredths":5,"Period":2,"ScoringDisarmed":true,"ClockSound":9,"NonCombat":7})",
+        R"({"offset":26,"kind":"rest","HeaderBytes":6,"RestText":"1:30"})",
+        R"({"offset":32,"kind":"sheet","HeaderBytes":3,)"
+        R"("ScoreSheetFile":"C:\\VekTVdata\\strip1.veks"})",
+        R"({"offset":63,"kind":"identity","HeaderBytes":5,"MatchType":7,"LogoFile":"",)"
+        R"("Left":{"Name":"Zoé LEFÈVRE","Country":"FRA","ClubName":"","PhotoFile":"",)"
+        R"("FlagFile":"","ClubLogoFile":""},"Right":{"Name":"Œuvre","Country":"",)"
+        R"("ClubName":"","PhotoFile":"","FlagFile":"","ClubLogoFile":""}})",
+        // Kind 5 drops everything behind it, the status message too.
+        R"({"offset":140,"kind":"discard","Kind":5,"Bytes":15})",
+    };
+    EXPECT_EQ(DecodeStreamLines(stream), expected);
+}
+
+TEST(DecodeJsonTest, ShortHeadersAndSplitArrivals) {
+    // A status message of which five bytes arrived: the fields behind them are left out.
+    const std::vector<std::uint8_t> shortStatus{2, 0, 0x02, 0x01, 7};
+    EXPECT_EQ(DecodeStreamLines(shortStatus),
+              std::vector<std::string>{
+                  R"({"offset":0,"kind":"status","HeaderBytes":5,"ClockWhite":false,)"
+                  R"("SoundOn":true,"PriorityLeft":false,"PriorityRight":false,)"
+                  R"("CardLeft":"None","CardRight":"None","FormatPeriods":1,"TeamRound":0,)"
+                  R"("SidesSwapped":false,"StatusBit7":false,"ScoreLeft":7})"});
+
+    // Two touch messages arriving as 7 and 3 bytes: the second is cut, and its rest is taken
+    // for a message of its own (lamp byte 8: a kind that discards).
+    TouchMessage touch;
+    touch.TouchLamps = LampFlags::RightValid;
+    const auto stream = Join({EncodeTouch(touch), EncodeTouch(touch)});
+    const auto lines = DecodeStreamLines(stream, 7);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], R"({"offset":5,"kind":"touch","HeaderBytes":2})");
+    EXPECT_EQ(lines[2], R"({"offset":7,"kind":"discard","Kind":8,"Bytes":3})");
+    // Whole, the same bytes are two touches.
+    EXPECT_EQ(DecodeStreamLines(stream).size(), 2u);
+}
+
+nlohmann::json SheetOf(const ScoreSheetState& written, std::size_t keep = SIZE_MAX) {
+    auto bytes = EncodeScoreSheet(written);
+    if (keep < bytes.size()) bytes.resize(keep);
+    MemoryByteSource source(bytes);
+    ScoreSheetState read;
+    const SheetReadResult result = ReadScoreSheet(source, read);
+    return nlohmann::json::parse(SheetJson(read, result));
+}
+
+TEST(DecodeJsonTest, SheetsShowEveryFieldByNameAndTheirKindsBlock) {
+    const ScoreSheetState pool = SamplePool(8);
+    const nlohmann::json j = SheetOf(pool);
+    EXPECT_TRUE(j["Opened"].get<bool>());
+    EXPECT_TRUE(j["Complete"].get<bool>());
+    const auto& header = j["SheetHeader"];
+    EXPECT_EQ(header.size(), 60u);  // every field of the header, each under its own name
+    EXPECT_FALSE(header.contains("?"));
+    EXPECT_EQ(header["FencerCount"], 8);
+    EXPECT_EQ(header["SheetKind"], SheetKinds::Pool);
+    EXPECT_EQ(header["PoolValueB"], pool.SheetHeader.PoolValueB);
+    EXPECT_EQ(header["Spare15"].size(), 22u);
+    ASSERT_EQ(j["FencerList"].size(), 16u);
+    EXPECT_EQ(j["FencerList"][1]["Seat"], 2);
+    EXPECT_EQ(j["FencerList"][1]["DisplayName"], pool.FencerList.Entry(2).DisplayName);
+    EXPECT_EQ(j["FencerList"][1].size(), 12u);
+    ASSERT_EQ(j["PoolBouts"].size(), static_cast<std::size_t>(pool.SheetHeader.PoolBoutCount));
+    EXPECT_EQ(j["PoolBouts"][0]["FirstScore"], pool.PoolBouts[0].FirstScore);
+    EXPECT_EQ(j["PoolBoutOrder"][3][1], pool.PoolBoutOrder.At(3, 1));
+    EXPECT_FALSE(j.contains("TableOf8"));
+
+    const nlohmann::json table = SheetOf(SampleTable(16));
+    ASSERT_EQ(table["TableOf16"].size(), 10u);
+    EXPECT_EQ(table["TableOf16"][1].size(), 19u);
+    EXPECT_EQ(table["TableOf8"].size(), 9u);
+    EXPECT_EQ(table["MatchScores"].size(), 9u);
+
+    const ScoreSheetState team = SampleTeam(MatchTypes::BestFiveOfNine);
+    const nlohmann::json relay = SheetOf(team);
+    EXPECT_EQ(relay["TeamOrder"][0], team.TeamOrder[0]);
+    EXPECT_EQ(relay["TeamBouts"].size(), 10u);
+    EXPECT_EQ(relay["TeamBouts"][0]["FirstTeamWon"], team.TeamBouts[0].FirstTeamWon);
+
+    // A file cut inside the fencer list is shown as read, and as incomplete.
+    const nlohmann::json cut = SheetOf(pool, 5000);
+    EXPECT_FALSE(cut["Complete"].get<bool>());
+    EXPECT_EQ(cut["SheetHeader"]["FencerCount"], 8);
+}
+
+}  // namespace
+}  // namespace vek

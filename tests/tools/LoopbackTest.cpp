@@ -1,0 +1,225 @@
+// The stand-in on loopback with real sockets: announcement, clients that greet, come and go,
+// replay and record.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QNetworkDatagram>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <memory>
+
+#include "QtTestApp.h"
+#include "link/BoutDecoder.h"
+#include "link/StripLabels.h"
+#include "tools/scoring-machine/Announcer.h"
+#include "tools/scoring-machine/ClientHub.h"
+#include "tools/scoring-machine/DemoRunner.h"
+#include "tools/scoring-machine/Recorder.h"
+#include "tools/scoring-machine/ReplayRunner.h"
+#include "tools/scoring-machine/StripListener.h"
+
+namespace vek {
+namespace {
+
+using testing::EnsureQtApp;
+using testing::WaitFor;
+
+// A strip from `first` on whose bout-stream port the hub listens and whose announcement port
+// is free, so tests running side by side do not meet; 0 when there is none.
+int ListenOnFreeStrip(ClientHub& hub, int first) {
+    for (int n = first; n < first + 40; ++n) {
+        QUdpSocket probe;
+        if (!probe.bind(QHostAddress::AnyIPv4, *AnnouncementPort(n))) continue;
+        probe.close();
+        if (hub.Listen(QHostAddress::LocalHost, *BoutStreamPort(n))) return n;
+    }
+    return 0;
+}
+
+// The kinds of the messages in `bytes`, decoded as one arrival; 0 marks a discard.
+std::vector<int> Kinds(const QByteArray& bytes) {
+    struct Appliers : BoutAppliers {
+        std::vector<int> Kinds;
+        void OnIdentity(const IdentityMessage&) override { Kinds.push_back(1); }
+        void OnStatus(const StatusMessage&) override { Kinds.push_back(2); }
+        void OnTouch(const TouchMessage&) override { Kinds.push_back(3); }
+        void OnClock(const ClockMessage&) override { Kinds.push_back(4); }
+        void OnScoreSheet(const ScoreSheetMessage&) override { Kinds.push_back(6); }
+        void OnRestPeriod(const RestPeriodMessage&) override { Kinds.push_back(7); }
+        void OnDiscard(std::uint8_t, std::size_t) override { Kinds.push_back(0); }
+    } appliers;
+    MemoryByteSource source(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    DecodeBoutStream(source, appliers);
+    return appliers.Kinds;
+}
+
+bool Holds(const std::vector<int>& kinds, int kind) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+// A client that connects straight to the port and keeps what it receives.
+class RawClient {
+public:
+    RawClient(std::uint16_t port, QByteArray hello) {
+        QObject::connect(&socket_, &QTcpSocket::readyRead,
+                         [this] { Received += socket_.readAll(); });
+        QObject::connect(&socket_, &QTcpSocket::connected, [this, hello] { socket_.write(hello); });
+        socket_.connectToHost(QHostAddress::LocalHost, port);
+    }
+    void Leave() { socket_.disconnectFromHost(); }
+    QByteArray Received;
+
+private:
+    QTcpSocket socket_;
+};
+
+const QByteArray kGreetingBytes("\xFF\x00", 2);
+
+std::vector<std::uint8_t> SampleStream() {
+    DemoScript script(DemoScriptConfig{}, DemoFolder("VekTVdata", false));
+    std::vector<std::uint8_t> stream;
+    for (const DemoStep& step : script.NextLoop().Steps) {
+        stream.insert(stream.end(), step.Message.begin(), step.Message.end());
+        if (stream.size() > 3000) break;
+    }
+    // Recorded streams may hold anything: a kind that discards ends this one.
+    stream.insert(stream.end(), {5, 1, 2, 3});
+    return stream;
+}
+
+QByteArray Bytes(const std::vector<std::uint8_t>& v) {
+    return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
+}
+
+TEST(LoopbackTest, AnnouncesAndServesTheDemoToAClientThatGreets) {
+    EnsureQtApp();
+    ClientHub hub;
+    const int strip = ListenOnFreeStrip(hub, 900);
+    ASSERT_NE(strip, 0);
+    const std::uint16_t announcementPort = *AnnouncementPort(strip);
+
+    // The announcement is the address as text, nothing more.
+    QUdpSocket ear;
+    ASSERT_TRUE(ear.bind(QHostAddress::AnyIPv4, announcementPort));
+    Announcer announcer(QHostAddress::LocalHost, QHostAddress::LocalHost, announcementPort);
+    announcer.Start(100);
+    ASSERT_TRUE(WaitFor([&] { return ear.hasPendingDatagrams(); }));
+    EXPECT_EQ(ear.receiveDatagram().data(), QByteArray("127.0.0.1"));
+    ear.close();
+
+    QTemporaryDir dir;
+    DemoScript script(DemoScriptConfig{20, strip, std::to_string(strip)},
+                      DemoFolder(dir.filePath("VekTVdata").toStdString(), false));
+    DemoRunner runner(script, hub);
+    runner.Start();
+
+    QSignalSpy greeted(&hub, &ClientHub::ClientGreeted);
+    StripListener client(announcementPort, *BoutStreamPort(strip));
+    QByteArray received;
+    QObject::connect(&client, &StripListener::BytesArrived,
+                     [&](const QByteArray& bytes) { received += bytes; });
+    ASSERT_TRUE(client.Start());
+    ASSERT_TRUE(WaitFor([&] {
+        const auto kinds = Kinds(received);
+        return Holds(kinds, 1) && Holds(kinds, 2) && Holds(kinds, 4);
+    }));
+    EXPECT_EQ(greeted.count(), 1);
+    EXPECT_FALSE(Holds(Kinds(received), 0));
+}
+
+TEST(LoopbackTest, ClientsComeAndGoAndEachGetsTheWholeBout) {
+    EnsureQtApp();
+    ClientHub hub;
+    const int strip = ListenOnFreeStrip(hub, 920);
+    ASSERT_NE(strip, 0);
+    const std::uint16_t port = *BoutStreamPort(strip);
+    QTemporaryDir dir;
+    DemoScript script(DemoScriptConfig{50, strip, "x"},
+                      DemoFolder(dir.filePath("VekTVdata").toStdString(), false));
+    DemoRunner runner(script, hub);
+    runner.Start();
+    QSignalSpy greeted(&hub, &ClientHub::ClientGreeted);
+    QSignalSpy other(&hub, &ClientHub::ClientSentOther);
+
+    // One greets, the other sends something else: both are served, both at once.
+    auto a = std::make_unique<RawClient>(port, kGreetingBytes);
+    RawClient b(port, "hello");
+    auto servedSinceJoin = [](const QByteArray& bytes) {
+        const auto kinds = Kinds(bytes);
+        // A late client is caught up: it sees who fences before the clock runs on.
+        return kinds.size() > 5 && kinds.front() == 1 && !Holds(kinds, 0);
+    };
+    ASSERT_TRUE(
+        WaitFor([&] { return servedSinceJoin(a->Received) && servedSinceJoin(b.Received); }));
+    EXPECT_EQ(hub.ClientCount(), 2);
+    EXPECT_EQ(greeted.count(), 1);
+    EXPECT_EQ(other.count(), 1);
+
+    // One leaves; the other is still served.
+    a->Leave();
+    ASSERT_TRUE(WaitFor([&] { return hub.ClientCount() == 1; }));
+    a.reset();
+    const qsizetype before = b.Received.size();
+    ASSERT_TRUE(WaitFor([&] { return b.Received.size() > before + 100; }));
+
+    // It comes back and is served from the start of the bout again.
+    RawClient again(port, kGreetingBytes);
+    ASSERT_TRUE(WaitFor([&] { return servedSinceJoin(again.Received); }));
+    EXPECT_EQ(hub.ClientCount(), 2);
+    EXPECT_EQ(greeted.count(), 2);
+}
+
+TEST(LoopbackTest, ReplayServesTheFileByteExactToEachClient) {
+    EnsureQtApp();
+    const std::vector<std::uint8_t> stream = SampleStream();
+    for (const double rate : {0.0, 1000.0}) {
+        ClientHub hub;
+        const int strip = ListenOnFreeStrip(hub, 940);
+        ASSERT_NE(strip, 0);
+        ReplayRunner replay(stream, rate, hub);
+        QSignalSpy served(&replay, &ReplayRunner::ClientServed);
+        RawClient first(*BoutStreamPort(strip), kGreetingBytes);
+        ASSERT_TRUE(WaitFor([&] {
+            return served.count() == 1 && first.Received.size() >= qsizetype(stream.size());
+        })) << "rate "
+            << rate;
+        EXPECT_EQ(first.Received, Bytes(stream));
+        // A later client gets the stream from its start.
+        RawClient second(*BoutStreamPort(strip), kGreetingBytes);
+        ASSERT_TRUE(WaitFor([&] { return second.Received.size() >= qsizetype(stream.size()); }));
+        EXPECT_EQ(second.Received, Bytes(stream));
+    }
+}
+
+TEST(LoopbackTest, RecordCapturesWhatTheStripServes) {
+    EnsureQtApp();
+    const std::vector<std::uint8_t> stream = SampleStream();
+    ClientHub hub;
+    const int strip = ListenOnFreeStrip(hub, 960);
+    ASSERT_NE(strip, 0);
+    const std::uint16_t announcementPort = *AnnouncementPort(strip);
+    Announcer announcer(QHostAddress::LocalHost, QHostAddress::LocalHost, announcementPort);
+    ReplayRunner replay(stream, 0, hub);
+    QSignalSpy greeted(&hub, &ClientHub::ClientGreeted);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("capture.bin");
+    StripListener listener(announcementPort, *BoutStreamPort(strip));
+    Recorder recorder(listener, path, 0.2);
+    QSignalSpy finished(&recorder, &Recorder::Finished);
+    ASSERT_TRUE(recorder.Open());
+    ASSERT_TRUE(listener.Start());
+    announcer.Start(100);
+
+    ASSERT_TRUE(WaitFor([&] { return recorder.BytesWritten() >= qint64(stream.size()); }));
+    ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
+    EXPECT_EQ(greeted.count(), 1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), Bytes(stream));
+}
+
+}  // namespace
+}  // namespace vek
