@@ -1,4 +1,5 @@
-# One helper for every test executable: labels, per-label timeouts, offscreen Qt.
+# One helper for every test executable: labels, per-label timeouts, and one main that sets the
+# headless environment (offscreen Qt, dummy audio) and VEK_SOURCE_DIR / VEK_BINARY_DIR.
 #   vek_add_test(NAME name LABEL unit|integration|gui SOURCES ... LIBS ...)
 include(GoogleTest)
 
@@ -8,7 +9,7 @@ function(vek_add_test)
         set(T_LABEL unit)
     endif()
     add_executable(${T_NAME} ${T_SOURCES})
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} vek_test_main)
     vek_warnings(${T_NAME})
     if(T_LABEL STREQUAL "unit")
         set(timeout 60)
@@ -21,6 +22,5 @@ function(vek_add_test)
         DISCOVERY_TIMEOUT 60
         PROPERTIES
             LABELS ${T_LABEL}
-            TIMEOUT ${timeout}
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;VEK_SOURCE_DIR=${PROJECT_SOURCE_DIR};VEK_BINARY_DIR=${PROJECT_BINARY_DIR}")
+            TIMEOUT ${timeout})
 endfunction()
