@@ -1,0 +1,16 @@
+// The board's one yield to pending events, on the Qt event loop.
+#pragma once
+
+#include <QCoreApplication>
+
+#include "repeater/board/BoardServices.h"
+
+namespace vek {
+
+class QtEventPump final : public EventPump {
+public:
+    // Runs the events already waiting once and returns; it never waits for more.
+    void LetPendingEventsRun() override { QCoreApplication::processEvents(); }
+};
+
+}  // namespace vek

@@ -1,0 +1,103 @@
+// QUdpSocket and QTcpSocket behind the strip link's socket seams.
+#include "link/qt/QtStripSockets.h"
+
+#include <QNetworkDatagram>
+#include <QSignalBlocker>
+
+#include "link/Text1252.h"
+
+namespace vek {
+
+QtAnnouncementSocket::QtAnnouncementSocket() {
+    QObject::connect(&socket_, &QUdpSocket::readyRead, &socket_, [this] { ReadDatagrams(); });
+    QObject::connect(&socket_, &QUdpSocket::errorOccurred, &socket_,
+                     [this](QAbstractSocket::SocketError) { RaiseError(); });
+}
+
+void QtAnnouncementSocket::Close() {
+    const QSignalBlocker blocker(socket_);
+    socket_.close();
+}
+
+BindResult QtAnnouncementSocket::Bind(std::uint16_t localPort) {
+    Close();
+    // A failed bind is the caller's news, not an error event of the socket.
+    const QSignalBlocker blocker(socket_);
+    // Without address sharing (and without SO_REUSEADDR), so that a second program choosing
+    // the same strip is refused the port rather than silently sharing its announcements.
+    if (socket_.bind(QHostAddress::AnyIPv4, localPort, QAbstractSocket::DontShareAddress)) {
+        return BindResult::Bound;
+    }
+    const bool inUse = socket_.error() == QAbstractSocket::AddressInUseError;
+    socket_.close();
+    return inUse ? BindResult::PortInUse : BindResult::Failed;
+}
+
+void QtAnnouncementSocket::ReadDatagrams() {
+    while (socket_.state() == QAbstractSocket::BoundState && socket_.hasPendingDatagrams()) {
+        const QByteArray data = socket_.receiveDatagram().data();
+        RaiseDataArrival(Windows1252ToUtf8(std::string_view(data.constData(), data.size())));
+    }
+}
+
+QtBoutConnection::QtBoutConnection() {
+    QObject::connect(&socket_, &QTcpSocket::connected, &socket_, [this] { RaiseConnected(); });
+    QObject::connect(&socket_, &QTcpSocket::readyRead, &socket_, [this] { RaiseDataArrival(); });
+    QObject::connect(&socket_, &QTcpSocket::disconnected, &socket_, [this] { RaiseClosed(); });
+    QObject::connect(&socket_, &QTcpSocket::errorOccurred, &socket_,
+                     [this](QAbstractSocket::SocketError error) {
+                         // The remote side closing is told by the close event that follows.
+                         if (error != QAbstractSocket::RemoteHostClosedError) RaiseError();
+                     });
+}
+
+ConnectionState QtBoutConnection::State() const {
+    switch (socket_.state()) {
+        case QAbstractSocket::HostLookupState:
+        case QAbstractSocket::ConnectingState:
+            return ConnectionState::Connecting;
+        case QAbstractSocket::ConnectedState:
+            return ConnectionState::Connected;
+        default:
+            return ConnectionState::Closed;
+    }
+}
+
+void QtBoutConnection::Close() {
+    const QSignalBlocker blocker(socket_);
+    socket_.abort();
+}
+
+void QtBoutConnection::Connect(const std::string& host, std::uint16_t port) {
+    Close();
+    socket_.connectToHost(QString::fromStdString(host), port);
+}
+
+void QtBoutConnection::Send(std::span<const std::uint8_t> bytes) {
+    socket_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+std::size_t QtBoutConnection::BytesWaiting() const {
+    return static_cast<std::size_t>(socket_.bytesAvailable());
+}
+
+std::optional<std::uint8_t> QtBoutConnection::PeekByte() const {
+    char byte = 0;
+    if (socket_.peek(&byte, 1) != 1) return std::nullopt;
+    return static_cast<std::uint8_t>(byte);
+}
+
+std::size_t QtBoutConnection::Read(std::span<std::uint8_t> out) {
+    if (out.empty()) return 0;
+    const qint64 got =
+        socket_.read(reinterpret_cast<char*>(out.data()), static_cast<qint64>(out.size()));
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+std::size_t QtBoutConnection::DiscardAll() {
+    const qint64 waiting = socket_.bytesAvailable();
+    const qint64 skipped = waiting > 0 ? socket_.skip(waiting) : 0;
+    return skipped > 0 ? static_cast<std::size_t>(skipped) : 0;
+}
+
+}  // namespace vek

@@ -1,0 +1,203 @@
+// The strip link's Qt sockets on loopback: the port held by another socket, datagrams as text,
+// connecting, greeting, reading what arrived, and the ends of a connection.
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <memory>
+
+#include "link/qt/QtStripSockets.h"
+#include "tests/form/QtTestApp.h"
+#include "tests/link_qt/WaitUntil.h"
+
+namespace vek {
+namespace {
+
+using testing::WaitUntil;
+
+class QtStripSocketsTest : public ::testing::Test {
+protected:
+    void SetUp() override { TestApp(); }
+};
+
+// A UDP port nobody holds right now.
+std::uint16_t FreeUdpPort() {
+    QUdpSocket probe;
+    if (!probe.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress)) return 0;
+    return probe.localPort();
+}
+
+TEST_F(QtStripSocketsTest, BindTellsAPortInUseFromOtherFailures) {
+    QUdpSocket holder;  // another program, binding as Qt does by default
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0));
+    const std::uint16_t port = holder.localPort();
+
+    QtAnnouncementSocket socket;
+    socket.SetRemotePort(4321);
+    int errors = 0;
+    socket.SetEvents({.DataArrival = {}, .Error = [&] { ++errors; }});
+    EXPECT_EQ(socket.Bind(port), BindResult::PortInUse);
+    EXPECT_FALSE(socket.IsBound());
+
+    holder.close();
+    EXPECT_EQ(socket.Bind(port), BindResult::Bound);
+    EXPECT_TRUE(socket.IsBound());
+
+    // A second repeater on the same strip is refused, even one that would share the port.
+    QtAnnouncementSocket second;
+    EXPECT_EQ(second.Bind(port), BindResult::PortInUse);
+    QUdpSocket sharing;
+    EXPECT_FALSE(sharing.bind(QHostAddress::AnyIPv4, port,
+                              QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+
+    socket.Close();
+    EXPECT_FALSE(socket.IsBound());
+    EXPECT_EQ(socket.RemotePort(), 4321);  // kept through close and bind
+    EXPECT_EQ(second.Bind(port), BindResult::Bound);
+    EXPECT_EQ(errors, 0);  // a refused bind is the caller's news, not an error event
+}
+
+TEST_F(QtStripSocketsTest, APrivilegedPortIsAnotherFailure) {
+    QtAnnouncementSocket privileged;
+    const BindResult low = privileged.Bind(1);
+    if (low == BindResult::Bound) GTEST_SKIP() << "this user may bind port 1";
+    EXPECT_EQ(low, BindResult::Failed);
+    EXPECT_FALSE(privileged.IsBound());
+}
+
+TEST_F(QtStripSocketsTest, EachDatagramArrivesWholeAsText) {
+    const std::uint16_t port = FreeUdpPort();
+    ASSERT_NE(port, 0);
+    QtAnnouncementSocket socket;
+    std::vector<std::string> texts;
+    socket.SetEvents(
+        {.DataArrival = [&](const std::string& text) { texts.push_back(text); }, .Error = {}});
+    ASSERT_EQ(socket.Bind(port), BindResult::Bound);
+
+    QUdpSocket sender;
+    for (const QByteArray& datagram :
+         {QByteArray("127.0.0.1"), QByteArray("caf\xE9 1.2"), QByteArray("10.0.0.12")}) {
+        sender.writeDatagram(datagram, QHostAddress::LocalHost, port);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return texts.size() == 3; }));
+    EXPECT_EQ(texts, (std::vector<std::string>{"127.0.0.1", "caf\xC3\xA9 1.2", "10.0.0.12"}));
+
+    // Closed, it hears nothing more.
+    socket.Close();
+    sender.writeDatagram(QByteArray("127.0.0.2"), QHostAddress::LocalHost, port);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texts.size(), 3u);
+}
+
+// A server of one client that keeps what the client sends.
+struct OneClientServer {
+    QTcpServer server;
+    QTcpSocket* client = nullptr;
+    QByteArray received;
+
+    OneClientServer() {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            client = server.nextPendingConnection();
+            QObject::connect(client, &QTcpSocket::readyRead,
+                             [this] { received += client->readAll(); });
+        });
+    }
+};
+
+struct ConnectionLog {
+    int connected = 0;
+    int arrivals = 0;
+    int closed = 0;
+    int errors = 0;
+    BoutConnection::Events Events() {
+        return {.Connected = [this] { ++connected; },
+                .DataArrival = [this] { ++arrivals; },
+                .Closed = [this] { ++closed; },
+                .Error = [this] { ++errors; }};
+    }
+};
+
+TEST_F(QtStripSocketsTest, ConnectsGreetsAndReadsWhatArrived) {
+    OneClientServer server;
+    ASSERT_TRUE(server.server.isListening());
+    QtBoutConnection connection;
+    ConnectionLog log;
+    connection.SetEvents(log.Events());
+    EXPECT_EQ(connection.State(), ConnectionState::Closed);
+
+    connection.Connect("127.0.0.1", server.server.serverPort());
+    EXPECT_EQ(connection.State(), ConnectionState::Connecting);
+    ASSERT_TRUE(WaitUntil([&] { return log.connected == 1 && server.client != nullptr; }));
+    EXPECT_EQ(connection.State(), ConnectionState::Connected);
+
+    const std::uint8_t greeting[] = {0xFF, 0x00};
+    connection.Send(greeting);
+    ASSERT_TRUE(WaitUntil([&] { return server.received.size() == 2; }));
+    EXPECT_EQ(server.received, QByteArray("\xFF\x00", 2));
+
+    server.client->write(QByteArray("\x03\x00\x09\x01\x00\x10\x00\x00\x00\x2A\x7F", 11));
+    ASSERT_TRUE(WaitUntil([&] { return connection.BytesWaiting() == 11; }));
+    EXPECT_GE(log.arrivals, 1);
+    EXPECT_EQ(connection.PeekByte(), 3);
+    EXPECT_EQ(connection.PeekByte(), 3);  // peeking consumes nothing
+    EXPECT_EQ(connection.BytesWaiting(), 11u);
+    std::uint8_t header[5] = {};
+    EXPECT_EQ(connection.Read(header), 5u);
+    EXPECT_EQ(header[2], 0x09);
+    EXPECT_EQ(connection.ReadInt32(), 16);
+    EXPECT_EQ(connection.DiscardAll(), 2u);
+    EXPECT_EQ(connection.BytesWaiting(), 0u);
+    EXPECT_EQ(connection.PeekByte(), std::nullopt);
+    std::uint8_t none[4] = {};
+    EXPECT_EQ(connection.Read(none), 0u);  // nothing waits, nothing blocks
+    EXPECT_EQ(log.closed, 0);
+    EXPECT_EQ(log.errors, 0);
+}
+
+TEST_F(QtStripSocketsTest, TheRemoteCloseIsReportedAndAnOwnCloseIsNot) {
+    OneClientServer server;
+    QtBoutConnection connection;
+    ConnectionLog log;
+    connection.SetEvents(log.Events());
+    connection.Connect("127.0.0.1", server.server.serverPort());
+    ASSERT_TRUE(WaitUntil([&] { return log.connected == 1 && server.client != nullptr; }));
+
+    server.client->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return log.closed == 1; }));
+    EXPECT_EQ(log.errors, 0);  // the remote close is a close, not an error
+    connection.Close();
+    EXPECT_EQ(connection.State(), ConnectionState::Closed);
+
+    // Connected again, then closed from this side: no event.
+    server.client = nullptr;
+    connection.Connect("127.0.0.1", server.server.serverPort());
+    ASSERT_TRUE(WaitUntil([&] { return log.connected == 2 && server.client != nullptr; }));
+    connection.Close();
+    EXPECT_EQ(connection.State(), ConnectionState::Closed);
+    ASSERT_TRUE(
+        WaitUntil([&] { return server.client->state() != QAbstractSocket::ConnectedState; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.closed, 1);
+}
+
+TEST_F(QtStripSocketsTest, ARefusedConnectionIsAnErrorAndLeavesTheSocketClosed) {
+    std::uint16_t port = 0;
+    {
+        QTcpServer gone;  // a port that was just free: nobody listens there now
+        ASSERT_TRUE(gone.listen(QHostAddress::LocalHost, 0));
+        port = gone.serverPort();
+    }
+    QtBoutConnection connection;
+    ConnectionLog log;
+    connection.SetEvents(log.Events());
+    connection.Connect("127.0.0.1", port);
+    ASSERT_TRUE(WaitUntil([&] { return log.errors == 1; }));
+    EXPECT_EQ(connection.State(), ConnectionState::Closed);
+    EXPECT_EQ(log.connected, 0);
+    EXPECT_EQ(log.closed, 0);
+}
+
+}  // namespace
+}  // namespace vek
