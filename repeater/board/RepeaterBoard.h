@@ -77,6 +77,10 @@ public:
     // Fills the ten slots from the stock pictures, then from the files of `graphicsFolder`
     // that load.
     void LoadLampPictures(const std::filesystem::path& graphicsFolder);
+    // Loads one file of `folder` (its name in any letter case) into `slot`; a file that is
+    // missing or cannot be read leaves the slot as it was.
+    bool LoadGraphicsFile(Picture& slot, const std::filesystem::path& folder,
+                          std::string_view fileName);
     LampPictures& LampPictureSlots() { return lampPictures_; }
     const LampPictures& LampPictureSlots() const { return lampPictures_; }
 
@@ -90,10 +94,14 @@ public:
     Form& Layout() { return layout_; }
 
 private:
+    // A sound code that does nothing, for a touch message cut short before its sound byte.
+    static constexpr std::uint8_t kNoSound = 255;
+
     Element E(std::string_view name) const { return layout_.Element(name); }
     void LoadReceivedPicture(Element element, const std::string& received);
     void ShowCard(std::string_view shape, CardState card);
-    void PlayStatusOrTouchSound(SoundField field, std::uint8_t code);
+    void Play(SoundField field, std::uint8_t code);
+    void LoadStockLampPictures();
     Picture Asset(std::string_view name) const;
 
     Form& layout_;

@@ -1,0 +1,521 @@
+// The repeater board's appliers: status, clock, rest text, period dots, side swap, reset,
+// touch lamps, identity and pictures, each in the order the original board used.
+#include "repeater/board/RepeaterBoard.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <system_error>
+#include <utility>
+
+#include "repeater/board/BoardAssets.h"
+#include "repeater/board/BoardColours.h"
+#include "restperiod/RestPeriodWindow.h"
+
+namespace vek {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using namespace BoardColours;
+
+constexpr std::array kClockLabels{"lblMins", "lblColon", "lblSecs"};
+constexpr std::array kPeriodDots{"shpP1Dot", "shpP2Dot", "shpP3Dot"};
+
+Colour CardColour(CardState card) {
+    switch (card) {
+        case CardState::Yellow:
+            return kYellow;
+        case CardState::Red:
+            return kRed;
+        case CardState::None:
+            break;
+    }
+    return kOff;
+}
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+// The graphics files are named as on the original's case-blind file system, where
+// "no_tch_RtWT.bmp" and "no_tch_rtWT.bmp" are one file: the exact name first, then any
+// letter case.
+std::optional<fs::path> FindInFolder(const fs::path& folder, std::string_view fileName) {
+    std::error_code ec;
+    const fs::path exact = folder / fileName;
+    if (fs::is_regular_file(exact, ec)) return exact;
+    const std::string wanted = Lower(fileName);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (Lower(it->path().filename().string()) == wanted &&
+            fs::is_regular_file(it->path(), ec)) {
+            return it->path();
+        }
+    }
+    return std::nullopt;
+}
+
+// Exchanges one property of two elements through a third place, as the toolkit needs.
+template <typename Get, typename Set>
+void Exchange(Element a, Element b, Get get, Set set) {
+    auto scratch = (a.*get)();
+    set(a, (b.*get)());
+    set(b, scratch);
+}
+
+void ExchangeCaption(Element a, Element b) {
+    Exchange(a, b, &Element::Caption,
+             [](Element e, const std::string& caption) { e.SetCaption(caption); });
+}
+
+void ExchangeVisible(Element a, Element b) {
+    Exchange(a, b, &Element::Visible, [](Element e, bool visible) { e.SetVisible(visible); });
+}
+
+void ExchangePicture(Element a, Element b) {
+    Exchange(a, b, &Element::Picture, [](Element e, const Picture& p) { e.SetPicture(p); });
+}
+
+}  // namespace
+
+RepeaterBoard::RepeaterBoard(Form& layout, BoutState& state, RepeaterBoardServices services)
+    : layout_(layout), state_(state), services_(std::move(services)) {
+    LoadStockLampPictures();
+}
+
+void RepeaterBoard::OnIdentity(const IdentityMessage& m) {
+    StoreIdentity(state_, m);
+    // A copy: a nested decode during the yield may overwrite the kept identity.
+    const IdentityGroup identity = state_.Identity;
+    ApplyIdentity(identity.MatchType, identity.LogoFile, identity.Left, identity.Right);
+}
+
+void RepeaterBoard::OnStatus(const StatusMessage& m) {
+    ApplyStatus(m);
+}
+
+void RepeaterBoard::OnTouch(const TouchMessage& m) {
+    StoreTouch(state_, m);
+    const auto sound = m.Has(TouchMessage::kTouchSoundOffset) ? m.TouchSound : kNoSound;
+    ShowTouchLamps(state_.Touch.TouchLamps, sound);
+    services_.sounds.HitSoundLimitAfterTouch();
+}
+
+void RepeaterBoard::OnClock(const ClockMessage& m) {
+    ApplyClock(m);
+}
+
+void RepeaterBoard::OnRestPeriod(const RestPeriodMessage& m) {
+    ApplyRestText(m.RestText);
+}
+
+void RepeaterBoard::ApplyStatus(const StatusMessage& m) {
+    StoreStatus(state_, m);
+    const StatusGroup& s = state_.Status;
+
+    for (const char* name : kClockLabels) E(name).SetForeColour(s.ClockWhite ? kWhite : kYellow);
+
+    if (s.SoundOn) {
+        E("imgSpeaker").SetPicture(Asset(BoardAssets::kSpeaker));
+    } else {
+        E("imgSpeaker").SetPicture(Asset(BoardAssets::kSpeakerMuted));
+        services_.sounds.StopHitSounds();
+    }
+
+    if (s.SidesSwapped != state_.DisplaySwapped) SwapSides();
+
+    E("lblPriority_Left").SetForeColour(s.PriorityLeft ? kCyan : kOff);
+    E("lblPriority_Right").SetForeColour(s.PriorityRight ? kCyan : kOff);
+
+    cardLeft_ = s.CardLeft;
+    ShowCard("shpCard_Left", cardLeft_);
+    cardRight_ = s.CardRight;
+    ShowCard("shpCard_Right", cardRight_);
+
+    ShowPeriodDots();
+
+    E("lblTeamRound").SetCaption(s.TeamRound > 9 ? std::string() : std::to_string(s.TeamRound));
+
+    E("lblScore_Left").SetCaption(std::to_string(s.ScoreLeft));
+    E("lblScore_Right").SetCaption(std::to_string(s.ScoreRight));
+    E("lblMatchLeft").SetCaption(std::to_string(s.MatchLeft));
+    E("lblMatchRight").SetCaption(std::to_string(s.MatchRight));
+
+    if (m.Has(StatusMessage::kWeaponOffset)) {
+        constexpr std::array kWeaponStores{"imgFoil", "imgEpee", "imgSaber"};
+        if (m.Weapon < kWeaponStores.size()) {
+            E("cmdWeapon_Select").SetPicture(E(kWeaponStores[m.Weapon]).Picture());
+        }
+    }
+
+    if (m.Has(StatusMessage::kStatusSoundOffset)) Play(SoundField::Status, m.StatusSound);
+}
+
+void RepeaterBoard::ApplyClock(const ClockMessage& m) {
+    StoreClock(state_, m);
+    ClockGroup& c = state_.Clock;
+
+    // The model notifies only real changes, so unchanged digits are not redrawn.
+    const ClockText text = MakeClockText(ClockVariant::Repeater, c.Minutes, c.Seconds, c.Hundredths,
+                                         state_.Status.ClockWhite);
+    c.Hundredths = text.Hundredths;
+    E("lblMins").SetCaption(text.Mins);
+    E("lblColon").SetCaption(text.Colon);
+    E("lblSecs").SetCaption(text.Secs);
+
+    ShowPeriodDots();
+
+    E("lblScoringDisarmed").SetVisible(c.ScoringDisarmed);
+
+    if (m.Has(ClockMessage::kClockSoundOffset)) Play(SoundField::Clock, m.ClockSound);
+
+    if (m.Has(ClockMessage::kNonCombatOffset)) {
+        if (const auto nonCombat = NonCombatOf(m.NonCombat)) {
+            E("shpNonCombat").SetBorderColour(CardColour(*nonCombat));
+        }
+    }
+}
+
+void RepeaterBoard::ApplyRestText(std::string_view restText) {
+    RestPeriodWindow& rest = services_.restPeriod;
+    if (!rest.Visible()) rest.Show();
+    rest.SetText(restText);
+    if (restText == kRestPeriodOver) rest.Hide();
+}
+
+void RepeaterBoard::ShowPeriodDots() {
+    const int matchType = state_.Identity.MatchType;
+    const int period = state_.Clock.Period;
+    const int shown = matchType == 5 ? period : state_.Status.FormatPeriods;
+
+    if (matchType == 6 || matchType == 7) {
+        for (const char* dot : kPeriodDots) {
+            E(dot).SetBorderColour(kOff);
+            E(dot).SetFillColour(kBlack);
+        }
+        E("frmTeamRound").Show();
+        E("frmFormat").Hide();
+        return;
+    }
+    E("frmTeamRound").Hide();
+    E("frmFormat").Show();
+
+    if (shown >= 1 && shown <= 3) {
+        for (int k = 1; k <= 3; ++k) {
+            E(kPeriodDots[k - 1]).SetBorderColour(k <= shown ? kLightBorder : kOff);
+        }
+    }
+    if (period >= 1) {
+        for (int k = 1; k <= 3; ++k) {
+            Colour fill = kBlack;
+            if (k < period && k <= shown) fill = kGreyFill;
+            if (k == period && k <= shown) fill = kCyan;
+            E(kPeriodDots[k - 1]).SetFillColour(fill);
+        }
+    }
+}
+
+void RepeaterBoard::SwapSides() {
+    state_.DisplaySwapped = !state_.DisplaySwapped;
+
+    ExchangeCaption(E("lblScore_Left"), E("lblScore_Right"));
+    ExchangeCaption(E("lblMatchLeft"), E("lblMatchRight"));
+
+    std::swap(cardLeft_, cardRight_);
+    E("lblPriority_Left").SetForeColour(kOff);
+    E("lblPriority_Right").SetForeColour(kOff);
+    ShowCard("shpCard_Right", cardRight_);
+    ShowCard("shpCard_Left", cardLeft_);
+
+    for (auto [left, right] : {std::pair{"lblLeftName", "lblRightName"},
+                               std::pair{"lblLeft_Country", "lblRight_Country"}}) {
+        ExchangeCaption(E(left), E(right));
+        ExchangeVisible(E(left), E(right));
+    }
+
+    ExchangePicture(E("imgLeft_Fencer"), E("imgRight_Fencer"));
+    ExchangeVisible(E("imgLeft_Fencer"), E("imgRight_Fencer"));
+    ExchangePicture(E("imgLeft_Flag"), E("imgRight_Flag"));
+    ExchangeVisible(E("imgLeft_Flag"), E("imgRight_Flag"));
+    E("Shape2").SetVisible(E("imgLeft_Flag").Visible());
+    E("Shape1").SetVisible(E("imgRight_Flag").Visible());
+    ExchangePicture(E("imgLeft_Club"), E("imgRight_Club"));
+    ExchangeVisible(E("imgLeft_Club"), E("imgRight_Club"));
+
+    ExchangeCaption(E("lblLeftClubName"), E("lblRightClubName"));
+    ExchangeVisible(E("lblLeftClubName"), E("lblRightClubName"));
+}
+
+void RepeaterBoard::ResetBoard() {
+    StatusGroup& s = state_.Status;
+    ClockGroup& c = state_.Clock;
+
+    ClearIdentity();
+    E("lblMatchLeft").Hide();
+    E("lblMatchRight").Hide();
+
+    s.ClockWhite = true;
+    for (const char* name : kClockLabels) E(name).SetForeColour(kWhite);
+
+    s.SoundOn = true;
+    E("imgSpeaker").SetPicture(Asset(BoardAssets::kSpeaker));
+
+    s.PriorityLeft = s.PriorityRight = false;
+    E("lblPriority_Left").SetForeColour(kOff);
+    E("lblPriority_Right").SetForeColour(kOff);
+
+    s.CardLeft = s.CardRight = CardState::None;
+    cardLeft_ = cardRight_ = CardState::None;
+    ShowCard("shpCard_Left", cardLeft_);
+    ShowCard("shpCard_Right", cardRight_);
+
+    s.FormatPeriods = 1;
+    state_.Identity.MatchType = 0;
+    s.SidesSwapped = false;
+    if (state_.DisplaySwapped) SwapSides();
+
+    s.ScoreLeft = s.ScoreRight = s.MatchLeft = s.MatchRight = 0;
+    s.Weapon = 0;
+    for (const char* name : {"lblScore_Left", "lblScore_Right", "lblMatchLeft", "lblMatchRight"}) {
+        E(name).SetCaption("0");
+    }
+    E("cmdWeapon_Select").SetPicture(E("imgFoil").Picture());
+    E("imgLogo").Hide();
+
+    state_.Touch.TouchLamps = 0;
+    state_.Touch.Lamps = LampState{};
+    E("imgTouchLeft").SetPicture(lampPictures_.FrontLeftNoTouch);
+    E("imgTouchRight").SetPicture(lampPictures_.FrontRightNoTouch);
+    E("shpLeft_Blocking").SetFillColour(kBlockingOff);
+    E("shpRight_Blocking").SetFillColour(kBlockingOff);
+    E("shpLeftSBC").SetFillColour(kOff);
+    E("shpRightSBC").SetFillColour(kOff);
+
+    c.Minutes = 3;
+    c.Seconds = 0;
+    c.Hundredths = 0;
+    c.Period = 1;
+    c.ScoringDisarmed = false;
+    E("lblMins").SetCaption("3");
+    E("lblSecs").SetCaption("00");
+    E("lblColon").SetCaption(":");
+
+    ShowPeriodDots();
+
+    E("lblScoringDisarmed").Hide();
+    state_.PicturePathDecided = false;
+    c.NonCombat = CardState::None;
+    E("shpNonCombat").SetBorderColour(kOff);
+
+    services_.restPeriod.Hide();
+    services_.lamps.UpdateLampOutputs(state_.Touch.Lamps);
+}
+
+void RepeaterBoard::ShowTouchLamps(std::uint8_t lamps, std::uint8_t soundCode) {
+    state_.Touch.TouchLamps = lamps;
+    state_.Touch.Lamps = UnpackLamps(lamps);
+    const LampState& l = state_.Touch.Lamps;
+    const LampPictures& p = lampPictures_;
+    Element left = E("imgTouchLeft");
+    Element right = E("imgTouchRight");
+    Element leftName = E("lblLeftName");
+    Element rightName = E("lblRightName");
+
+    if (l.LeftOffTarget) {
+        left.SetPicture(p.OffTarget);
+        leftName.SetForeColour(kBlack);
+    }
+    if (l.RightOffTarget) {
+        right.SetPicture(p.OffTarget);
+        rightName.SetForeColour(kBlack);
+    }
+
+    if (l.LeftValid) {
+        left.SetPicture(frontView_ ? p.FrontLeftValid : p.BackLeftValid);
+        leftName.SetForeColour(kBlack);
+    }
+    if (l.RightValid) {
+        right.SetPicture(frontView_ ? p.FrontRightValid : p.BackRightValid);
+        rightName.SetForeColour(kBlack);
+    }
+
+    if (!l.LeftValid && !l.LeftOffTarget) {
+        left.SetPicture(frontView_ ? p.FrontLeftNoTouch : p.BackLeftNoTouch);
+        leftName.SetForeColour(kIdleName);
+    }
+    if (!l.RightValid && !l.RightOffTarget) {
+        right.SetPicture(frontView_ ? p.FrontRightNoTouch : p.BackRightNoTouch);
+        rightName.SetForeColour(kIdleName);
+    }
+
+    E("shpLeft_Blocking").SetFillColour(l.LeftBlocking ? kYellow : kBlockingOff);
+    E("shpRight_Blocking").SetFillColour(l.RightBlocking ? kYellow : kBlockingOff);
+    E("shpLeftSBC").SetFillColour(l.LeftSBC ? kWhite : kOff);
+    E("shpRightSBC").SetFillColour(l.RightSBC ? kWhite : kOff);
+
+    services_.lamps.UpdateLampOutputs(l);
+
+    Play(SoundField::Touch, soundCode);
+}
+
+void RepeaterBoard::ApplyIdentity(std::int16_t matchType, const std::string& logoFile,
+                                  const SideIdentity& left, const SideIdentity& right) {
+    ClearIdentity();
+
+    // Back to the scoring machine's order while the strings are written, then swapped again.
+    if (state_.DisplaySwapped) {
+        state_.DisplaySwapped = false;
+        SwapSides();
+    }
+
+    const bool matchCounters = matchType == 5 || matchType == 7;
+    E("lblMatchLeft").SetVisible(matchCounters);
+    E("lblMatchRight").SetVisible(matchCounters);
+
+    DecidePicturePathMode(state_, logoFile, services_.files);
+    LoadReceivedPicture(E("imgLogo"), logoFile);
+
+    const auto writeSide = [this](const SideIdentity& side, const char* name, const char* country,
+                                  const char* clubName, const char* photo, const char* flag,
+                                  const char* club) {
+        E(name).SetCaption(side.Name);
+        E(country).SetCaption(side.Country);
+        E(clubName).SetCaption(side.ClubName);
+        LoadReceivedPicture(E(photo), side.PhotoFile);
+        LoadReceivedPicture(E(flag), side.FlagFile);
+        LoadReceivedPicture(E(club), side.ClubLogoFile);
+    };
+    writeSide(left, "lblLeftName", "lblLeft_Country", "lblLeftClubName", "imgLeft_Fencer",
+              "imgLeft_Flag", "imgLeft_Club");
+    writeSide(right, "lblRightName", "lblRight_Country", "lblRightClubName", "imgRight_Fencer",
+              "imgRight_Flag", "imgRight_Club");
+
+    if (state_.DisplaySwapped) {
+        state_.DisplaySwapped = false;
+        SwapSides();
+    }
+
+    ShowIdentityElements();
+}
+
+void RepeaterBoard::ClearIdentity() {
+    constexpr std::array kHidden{"lblLeftName",      "lblRightName",    "lblLeft_Country",
+                                 "lblRight_Country", "lblLeftClubName", "lblRightClubName",
+                                 "imgLeft_Fencer",   "imgRight_Fencer", "imgLeft_Flag",
+                                 "Shape2",           "imgRight_Flag",   "Shape1",
+                                 "imgLeft_Club",     "imgRight_Club"};
+    for (const char* name : kHidden) E(name).Hide();
+    for (const char* name : {"imgLeft_Fencer", "imgRight_Fencer", "imgLeft_Flag", "imgRight_Flag",
+                             "imgLeft_Club", "imgRight_Club"}) {
+        E(name).SetPicture(Picture());
+    }
+}
+
+void RepeaterBoard::ShowIdentityElements() {
+    // A touch or clock message that is waiting is applied now; what follows reads the board
+    // afresh, so a nested message leaves it right.
+    services_.pump.LetPendingEventsRun();
+
+    for (const char* name :
+         {"lblLeftName", "lblRightName", "lblLeft_Country", "lblRight_Country"}) {
+        E(name).Show();
+    }
+
+    for (const char* name : {"imgLogo", "imgLeft_Fencer", "imgRight_Fencer"}) {
+        E(name).SetVisible(E(name).HasPicture());
+    }
+
+    const bool leftFlag = E("imgLeft_Flag").HasPicture();
+    E("imgLeft_Flag").SetVisible(leftFlag);
+    E("Shape2").SetVisible(leftFlag);
+    const bool rightFlag = E("imgRight_Flag").HasPicture();
+    E("imgRight_Flag").SetVisible(rightFlag);
+    E("Shape1").SetVisible(rightFlag);
+
+    for (auto [club, clubName] : {std::pair{"imgLeft_Club", "lblLeftClubName"},
+                                  std::pair{"imgRight_Club", "lblRightClubName"}}) {
+        const bool logo = E(club).HasPicture();
+        E(club).SetVisible(logo);
+        E(clubName).SetVisible(!logo);
+    }
+}
+
+void RepeaterBoard::LoadLampPictures(const fs::path& graphicsFolder) {
+    LoadStockLampPictures();
+    LampPictures& p = lampPictures_;
+    const std::pair<Picture*, const char*> files[] = {
+        {&p.FrontLeftValid, "tch_ltWT.bmp"},
+        {&p.FrontRightValid, "tch_rtWT.bmp"},
+        {&p.FrontLeftNoTouch, "no_tch_ltWT.bmp"},
+        {&p.FrontRightNoTouch, "no_tch_rtWT.bmp"},
+        {&p.OffTarget, "off_tgt.bmp"},
+        {&p.NoOffTarget, "no_off_tgt.bmp"},
+        {&p.BackLeftValid, "tch_lt_RevWT.bmp"},
+        {&p.BackRightValid, "tch_rt_revWT.bmp"},
+        {&p.BackLeftNoTouch, "no_tch_RtWT.bmp"},
+        {&p.BackRightNoTouch, "no_tch_ltWT.bmp"},
+    };
+    for (const auto& [slot, file] : files) LoadGraphicsFile(*slot, graphicsFolder, file);
+}
+
+bool RepeaterBoard::LoadGraphicsFile(Picture& slot, const fs::path& folder,
+                                     std::string_view fileName) {
+    const auto file = FindInFolder(folder, fileName);
+    if (!file) return false;
+    const auto picture = services_.loader.Load(file->string());
+    if (!picture || picture->IsEmpty()) return false;
+    slot = *picture;
+    return true;
+}
+
+void RepeaterBoard::LoadStockLampPictures() {
+    namespace A = BoardAssets;
+    lampPictures_ = LampPictures{
+        .FrontLeftValid = Asset(A::kTouchLeft),
+        .FrontRightValid = Asset(A::kTouchRight),
+        .FrontLeftNoTouch = Asset(A::kNoTouchLeft),
+        .FrontRightNoTouch = Asset(A::kNoTouchRight),
+        .OffTarget = Asset(A::kOffTarget),
+        .NoOffTarget = Asset(A::kNoOffTarget),
+        .BackLeftValid = Asset(A::kTouchLeftReversed),
+        .BackRightValid = Asset(A::kTouchRightReversed),
+        // Seen from the back, each unlit lamp is the other side's front picture.
+        .BackLeftNoTouch = Asset(A::kNoTouchRight),
+        .BackRightNoTouch = Asset(A::kNoTouchLeft),
+    };
+}
+
+void RepeaterBoard::LoadReceivedPicture(Element element, const std::string& received) {
+    // An empty path as given loads the empty picture, which clears the element.
+    if (received.empty() && state_.PicturePath == PicturePathMode::AsGiven) {
+        element.LoadPicture(services_.loader, std::string());
+        return;
+    }
+    const auto file = PictureFileFor(state_, received, services_.files);
+    if (!file) return;
+    const auto local = LocalFileFor(file->string(), services_.dataRoot);
+    element.LoadPicture(services_.loader, (local ? *local : *file).string());
+}
+
+void RepeaterBoard::ShowCard(std::string_view shape, CardState card) {
+    E(shape).SetBorderColour(CardColour(card));
+}
+
+void RepeaterBoard::Play(SoundField field, std::uint8_t code) {
+    const SoundRequest request = SoundRequestFor(field, code);
+    if (request.Action == SoundAction::Play) {
+        services_.sounds.PlayEventSound(request.Index);
+    } else if (request.Action == SoundAction::StopHitSounds) {
+        services_.sounds.StopHitSounds();
+    }
+}
+
+Picture RepeaterBoard::Asset(std::string_view name) const {
+    return services_.assets.Find(name);
+}
+
+}  // namespace vek
