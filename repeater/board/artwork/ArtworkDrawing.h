@@ -1,0 +1,50 @@
+// The drawing routines behind the built-in pictures, one per kind of picture.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+
+namespace vek {
+
+enum class LampHue { Red, Green, White };
+
+// Where a lamp's triangle mark sits: at the bottom corner on that side, pointing that way.
+enum class LampMark { None, Right, Left };
+
+struct LampLook {
+    LampHue hue = LampHue::Red;
+    bool lit = false;
+    LampMark mark = LampMark::None;
+};
+
+// Lamps are stretched up to about 900x380 pixels on a 1920x1080 board; drawn larger, they stay
+// sharp.
+inline constexpr int kLampWidth = 960;
+inline constexpr int kLampHeight = 540;
+
+QImage DrawLamp(const LampLook& look);
+
+enum class Weapon { Foil, Epee, Sabre };
+
+// The side view of a weapon lying across `box`, guard on the left and point on the right;
+// `box` is as high as the largest guard.
+void PaintWeaponSilhouette(QPainter& painter, Weapon weapon, const QRectF& box);
+QImage DrawWeaponPicture(Weapon weapon);
+
+QImage DrawSpeaker(bool muted);
+QImage DrawLogo();
+QImage DrawSplash();
+
+// The one typeface of the artwork, installed with the program's platform.
+QFont ArtworkFont(int pixelSize, bool bold = true);
+
+// A QPainter on `image` with antialiasing on.
+void BeginSmooth(QPainter& painter, QImage& image);
+
+// Fills `rect` with a top-to-bottom blend of two colours.
+void FillVertical(QPainter& painter, const QRectF& rect, const QColor& top, const QColor& bottom);
+
+}  // namespace vek

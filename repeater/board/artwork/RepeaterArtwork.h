@@ -1,0 +1,26 @@
+// The repeater board's built-in pictures, registered under their asset names.
+#pragma once
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "form/Picture.h"
+
+namespace vek {
+
+struct NamedArtwork {
+    std::string name;
+    QImage image;
+};
+
+// Every built-in picture of the board, drawn afresh, in a fixed order. Drawing text needs a
+// QGuiApplication (or QApplication) to exist.
+std::vector<NamedArtwork> DrawRepeaterArtwork();
+
+// Registers every built-in picture under its asset name: the lamp pictures under the names of
+// the graphics files that may replace them, then "foil", "epee", "sabre", "speaker",
+// "speaker_muted", "logo", "blank" and "splash".
+void RegisterRepeaterArtwork(PictureAssets& assets);
+
+}  // namespace vek
