@@ -21,6 +21,10 @@ constexpr int kPad = 20;
 constexpr int kBoardLampWidth = 457;
 constexpr int kBoardLampHeight = 255;
 
+QString NameOf(const NamedArtwork& art) {
+    return QString::fromUtf8(art.name.data(), static_cast<qsizetype>(art.name.size()));
+}
+
 QRectF Fit(QSizeF picture, const QRectF& room) {
     const QSizeF size = picture.scaled(room.size(), Qt::KeepAspectRatio);
     return QRectF(room.center() - QPointF(size.width() / 2, size.height() / 2), size);
@@ -38,8 +42,7 @@ void PaintCell(QPainter& p, const NamedArtwork& art, const QRectF& cell) {
     p.setFont(ArtworkFont(18, false));
     p.setPen(QColor(0xE0, 0xE0, 0xE0));
     p.drawText(QRectF(cell.left(), cell.bottom() - kPad - 28, cell.width(), 28), Qt::AlignCenter,
-               QString::fromStdString(art.name) +
-                   QString(" (%1x%2)").arg(art.image.width()).arg(art.image.height()));
+               NameOf(art) + QString(" (%1x%2)").arg(art.image.width()).arg(art.image.height()));
 }
 
 // A lamp as the board stretches it, with a name and a country over it in the board's colours.
@@ -55,7 +58,7 @@ void PaintBoardLamp(QPainter& p, const QImage& lamp, const QRectF& place, bool l
     p.drawText(QRectF(place.left(), place.top() + 142, place.width(), 77), Qt::AlignCenter, "FRA");
 }
 
-const QImage& Find(const std::vector<NamedArtwork>& artwork, const std::string& name) {
+const QImage& Find(const std::vector<NamedArtwork>& artwork, std::string_view name) {
     for (const NamedArtwork& art : artwork)
         if (art.name == name) return art.image;
     static const QImage kNone;
@@ -119,7 +122,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         for (const vek::NamedArtwork& art : artwork) {
-            const QString path = folder.filePath(QString::fromStdString(art.name) + ".png");
+            const QString path = folder.filePath(vek::NameOf(art) + ".png");
             if (!art.image.save(path, "PNG")) {
                 std::fprintf(stderr, "vek-artwork-sheet: cannot write %s\n", qPrintable(path));
                 return 1;

@@ -2,6 +2,7 @@
 #include "repeater/board/artwork/RepeaterArtwork.h"
 
 #include "form/qt/QtPictures.h"
+#include "repeater/board/BoardAssets.h"
 #include "repeater/board/artwork/ArtworkDrawing.h"
 
 namespace vek {
@@ -15,26 +16,26 @@ std::vector<NamedArtwork> DrawRepeaterArtwork() {
     QImage blank(1, 1, QImage::Format_RGB32);
     blank.fill(Qt::black);
     return {
-        {"tch_ltWT", DrawLamp({Red, true, Right})},
-        {"tch_rtWT", DrawLamp({Green, true, Left})},
-        {"no_tch_ltWT", DrawLamp({Red, false, Right})},
-        {"no_tch_rtWT", DrawLamp({Green, false, Left})},
-        {"tch_lt_RevWT", DrawLamp({Red, true, Left})},
-        {"tch_rt_RevWT", DrawLamp({Green, true, Right})},
-        {"tch_ltNT", DrawLamp({Red, true, None})},
-        {"tch_rtNT", DrawLamp({Green, true, None})},
-        {"no_tch_ltNT", DrawLamp({Red, false, None})},
-        {"no_tch_rtNT", DrawLamp({Green, false, None})},
-        {"off_tgt", DrawLamp({White, true, None})},
-        {"no_off_tgt", DrawLamp({White, false, None})},
-        {"foil", DrawWeaponPicture(Weapon::Foil)},
-        {"epee", DrawWeaponPicture(Weapon::Epee)},
-        {"sabre", DrawWeaponPicture(Weapon::Sabre)},
-        {"speaker", DrawSpeaker(false)},
-        {"speaker_muted", DrawSpeaker(true)},
-        {"logo", DrawLogo()},
-        {"blank", blank},
-        {"splash", DrawSplash()},
+        {BoardAssets::kTouchLeft, DrawLamp({Red, true, Right})},
+        {BoardAssets::kTouchRight, DrawLamp({Green, true, Left})},
+        {BoardAssets::kNoTouchLeft, DrawLamp({Red, false, Right})},
+        {BoardAssets::kNoTouchRight, DrawLamp({Green, false, Left})},
+        {BoardAssets::kTouchLeftReversed, DrawLamp({Red, true, Left})},
+        {BoardAssets::kTouchRightReversed, DrawLamp({Green, true, Right})},
+        {BoardAssets::kTouchLeftNoTriangle, DrawLamp({Red, true, None})},
+        {BoardAssets::kTouchRightNoTriangle, DrawLamp({Green, true, None})},
+        {BoardAssets::kNoTouchLeftNoTriangle, DrawLamp({Red, false, None})},
+        {BoardAssets::kNoTouchRightNoTriangle, DrawLamp({Green, false, None})},
+        {BoardAssets::kOffTarget, DrawLamp({White, true, None})},
+        {BoardAssets::kNoOffTarget, DrawLamp({White, false, None})},
+        {BoardAssets::kFoil, DrawWeaponPicture(Weapon::Foil)},
+        {BoardAssets::kEpee, DrawWeaponPicture(Weapon::Epee)},
+        {BoardAssets::kSabre, DrawWeaponPicture(Weapon::Sabre)},
+        {BoardAssets::kSpeaker, DrawSpeaker(false)},
+        {BoardAssets::kSpeakerMuted, DrawSpeaker(true)},
+        {BoardAssets::kLogo, DrawLogo()},
+        {BoardAssets::kBlank, blank},
+        {kSplashAsset, DrawSplash()},
     };
 }
 

@@ -2,15 +2,18 @@
 #pragma once
 
 #include <QImage>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "form/Picture.h"
 
 namespace vek {
 
+// The start-up backdrop's picture; the board's elements never show it, so it is named here.
+inline constexpr std::string_view kSplashAsset = "splash";
+
 struct NamedArtwork {
-    std::string name;
+    std::string_view name;  // a constant of the program
     QImage image;
 };
 
