@@ -20,6 +20,9 @@ constexpr int kPad = 20;
 // The lamp elements of the 1024x768 layout: 6855x3825 twips.
 constexpr int kBoardLampWidth = 457;
 constexpr int kBoardLampHeight = 255;
+// And of the 1920x1080 layout: 13635x5685 twips.
+constexpr int kWideLampWidth = 909;
+constexpr int kWideLampHeight = 379;
 
 QString NameOf(const NamedArtwork& art) {
     return QString::fromUtf8(art.name.data(), static_cast<qsizetype>(art.name.size()));
@@ -45,17 +48,29 @@ void PaintCell(QPainter& p, const NamedArtwork& art, const QRectF& cell) {
                NameOf(art) + QString(" (%1x%2)").arg(art.image.width()).arg(art.image.height()));
 }
 
-// A lamp as the board stretches it, with a name and a country over it in the board's colours.
+// A lamp as the board stretches it, with a name and a country over it in the board's colours;
+// the fonts are Arial 42 and 48 bold in the 1024x768 layout, scaled with the lamp.
 void PaintBoardLamp(QPainter& p, const QImage& lamp, const QRectF& place, bool lit,
                     const QString& name) {
     p.drawImage(place, lamp);
-    // Arial 42 bold and 48 bold in the 1024x768 layout: 56 and 64 pixels high.
-    p.setFont(ArtworkFont(56));
+    const qreal scale = place.height() / kBoardLampHeight;
+    p.setFont(ArtworkFont(static_cast<int>(56 * scale)));
     p.setPen(lit ? QColor(0, 0, 0) : QColor(0xA0, 0xA0, 0xA0));
-    p.drawText(QRectF(place.left(), place.top() + 40, place.width(), 115), Qt::AlignCenter, name);
-    p.setFont(ArtworkFont(64));
+    p.drawText(QRectF(place.left(), place.top() + 40 * scale, place.width(), 115 * scale),
+               Qt::AlignCenter, name);
+    p.setFont(ArtworkFont(static_cast<int>(64 * scale)));
     p.setPen(QColor(0x48, 0x48, 0x48));
-    p.drawText(QRectF(place.left(), place.top() + 142, place.width(), 77), Qt::AlignCenter, "FRA");
+    p.drawText(QRectF(place.left(), place.top() + 142 * scale, place.width(), 77 * scale),
+               Qt::AlignCenter, "FRA");
+}
+
+// A line of text at the right of the sheet, beside a row of board lamps.
+void Caption(QPainter& p, qreal top, const QString& text) {
+    p.setFont(ArtworkFont(18, false));
+    p.setPen(QColor(0xE0, 0xE0, 0xE0));
+    constexpr qreal kLeft = kPad + 2 * kWideLampWidth + 24;
+    p.drawText(QRectF(kLeft, top, kColumns * kCellWidth - kLeft - kPad, 200),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 
 const QImage& Find(const std::vector<NamedArtwork>& artwork, std::string_view name) {
@@ -69,7 +84,8 @@ QImage DrawSheet(const std::vector<NamedArtwork>& artwork) {
     const int rows = (static_cast<int>(artwork.size()) + kColumns - 1) / kColumns;
     const int board_top = rows * kCellHeight + kPad;
     const int board_row = kBoardLampHeight + 2 * kPad;
-    QImage sheet(kColumns * kCellWidth, board_top + 2 * board_row, QImage::Format_RGB32);
+    QImage sheet(kColumns * kCellWidth, board_top + 2 * board_row + kWideLampHeight + 2 * kPad,
+                 QImage::Format_RGB32);
     sheet.fill(QColor(0x20, 0x20, 0x24));
     QPainter p;
     BeginSmooth(p, sheet);
@@ -85,9 +101,12 @@ QImage DrawSheet(const std::vector<NamedArtwork>& artwork) {
         const char* right;
         bool left_lit;
         bool right_lit;
-    } bands[] = {{"no_tch_ltWT", "no_tch_rtWT", false, false}, {"tch_ltWT", "off_tgt", true, true}};
+        const char* caption;
+    } bands[] = {{"no_tch_ltWT", "no_tch_rtWT", false, false, "1024x768, front view: idle"},
+                 {"tch_ltWT", "off_tgt", true, true, "left touch, right off-target"}};
     for (int row = 0; row < 2; ++row) {
         const qreal top = board_top + row * board_row + kPad;
+        Caption(p, top, bands[row].caption);
         PaintBoardLamp(p, Find(artwork, bands[row].left),
                        QRectF(kPad, top, kBoardLampWidth, kBoardLampHeight), bands[row].left_lit,
                        "DUPONT");
@@ -95,6 +114,27 @@ QImage DrawSheet(const std::vector<NamedArtwork>& artwork) {
                        QRectF(kPad + kBoardLampWidth + 8, top, kBoardLampWidth, kBoardLampHeight),
                        bands[row].right_lit, "ROSSI");
     }
+
+    // Beside them, the small pictures at their size in the 1024x768 layout.
+    const struct {
+        const char* name;
+        QRectF place;
+    } small[] = {{"foil", {1000, 0, 219, 97}},     {"epee", {1240, 0, 219, 97}},
+                 {"sabre", {1480, 0, 219, 97}},    {"logo", {1000, 130, 213, 107}},
+                 {"speaker", {1240, 130, 24, 21}}, {"speaker_muted", {1280, 130, 24, 21}}};
+    for (const auto& picture : small)
+        p.drawImage(picture.place.translated(0, board_top + kPad), Find(artwork, picture.name));
+
+    // The same band on a 1920x1080 board, where the lamps are stretched wider.
+    const qreal wide_top = board_top + 2 * board_row + kPad;
+    Caption(p, wide_top,
+            "1920x1080, back view: right touch; the idle left lamp shows the front "
+            "right-hand picture");
+    PaintBoardLamp(p, Find(artwork, "tch_rt_RevWT"),
+                   QRectF(kPad, wide_top, kWideLampWidth, kWideLampHeight), true, "ROSSI");
+    PaintBoardLamp(p, Find(artwork, "no_tch_rtWT"),
+                   QRectF(kPad + kWideLampWidth + 8, wide_top, kWideLampWidth, kWideLampHeight),
+                   false, "DUPONT");
     return sheet;
 }
 

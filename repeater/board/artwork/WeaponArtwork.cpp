@@ -122,11 +122,11 @@ QImage DrawWeaponPicture(Weapon weapon) {
     BeginSmooth(p, image);
     FillVertical(p, image.rect(), QColor(0x22, 0x2C, 0x3A), QColor(0x0A, 0x0E, 0x14));
 
-    PaintWeaponSilhouette(p, weapon, QRectF(36, 18, image.width() - 72, 150));
+    PaintWeaponSilhouette(p, weapon, QRectF(30, 12, image.width() - 60, 168));
 
-    p.setFont(ArtworkFont(84));
+    p.setFont(ArtworkFont(80));
     p.setPen(Qt::white);
-    p.drawText(QRectF(0, 170, image.width(), 110), Qt::AlignCenter,
+    p.drawText(QRectF(0, 184, image.width(), 100), Qt::AlignCenter,
                QString::fromUtf8(NameOf(weapon)));
     return image;
 }
