@@ -60,7 +60,8 @@ void PaintLaurel(QPainter& p, QPointF centre, qreal radius, qreal from_deg, qrea
 
 QImage DrawLogo() {
     // The logo element is 3195x1605 twips (about 213x107 pixels at 1024x768).
-    QImage image(640, 320, QImage::Format_RGB32);
+    QImage image(640, 320, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
     QPainter p;
     BeginSmooth(p, image);
     FillVertical(p, image.rect(), QColor(0x1A, 0x2A, 0x52), QColor(0x0A, 0x12, 0x26));
@@ -86,7 +87,8 @@ QImage DrawLogo() {
 }
 
 QImage DrawSplash() {
-    QImage image(800, 600, QImage::Format_RGB32);
+    QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
     QPainter p;
     BeginSmooth(p, image);
     QRadialGradient ground(QPointF(400, 250), 520);

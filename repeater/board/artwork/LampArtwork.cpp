@@ -48,6 +48,12 @@ QPainterPath Panel(const QRectF& rect) {
 void PaintGlow(QPainter& p, const QRectF& panel, const QColor& colour) {
     // Layers of faint colour, growing outwards, add up to a halo that fades into the black.
     constexpr int kLayers = 12;
+    // The panel covers its own area; blending only the ring around it saves most of the work.
+    QPainterPath ring;
+    ring.addRect(panel.adjusted(-kMargin, -kMargin, kMargin, kMargin));
+    ring.addRect(panel.adjusted(kRadius, kRadius, -kRadius, -kRadius));
+    p.save();
+    p.setClipPath(ring);
     p.setPen(Qt::NoPen);
     for (int layer = kLayers; layer >= 1; --layer) {
         const qreal grow = layer * kMargin / kLayers;
@@ -57,6 +63,7 @@ void PaintGlow(QPainter& p, const QRectF& panel, const QColor& colour) {
         const QRectF halo = panel.adjusted(-grow, -grow, grow, grow);
         p.drawRoundedRect(halo, kRadius + grow, kRadius + grow);
     }
+    p.restore();
 }
 
 void PaintLitPanel(QPainter& p, const QRectF& panel, const QColor& colour) {
@@ -115,7 +122,7 @@ void PaintMark(QPainter& p, const QRectF& panel, LampMark mark, bool lit) {
 }  // namespace
 
 QImage DrawLamp(const LampLook& look) {
-    QImage image(kLampWidth, kLampHeight, QImage::Format_RGB32);
+    QImage image(kLampWidth, kLampHeight, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter p;
     BeginSmooth(p, image);

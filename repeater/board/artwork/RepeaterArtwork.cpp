@@ -13,7 +13,7 @@ std::vector<NamedArtwork> DrawRepeaterArtwork() {
     // Triangle marks sit at the lamp's inner bottom corner and point to the middle of the
     // strip; on the back view each lamp stands on the other half of the screen, so the
     // reversed lit pictures point the other way.
-    QImage blank(1, 1, QImage::Format_RGB32);
+    QImage blank(1, 1, QImage::Format_ARGB32_Premultiplied);
     blank.fill(Qt::black);
     return {
         {BoardAssets::kTouchLeft, DrawLamp({Red, true, Right})},

@@ -6,7 +6,7 @@
 namespace vek {
 
 QImage DrawSpeaker(bool muted) {
-    QImage image(256, 256, QImage::Format_RGB32);
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter p;
     BeginSmooth(p, image);

@@ -117,7 +117,8 @@ void PaintWeaponSilhouette(QPainter& p, Weapon weapon, const QRectF& box) {
 
 QImage DrawWeaponPicture(Weapon weapon) {
     // The button is 3285x1455 twips (about 219x97 pixels at 1024x768); three times that.
-    QImage image(660, 292, QImage::Format_RGB32);
+    QImage image(660, 292, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
     QPainter p;
     BeginSmooth(p, image);
     FillVertical(p, image.rect(), QColor(0x22, 0x2C, 0x3A), QColor(0x0A, 0x0E, 0x14));
