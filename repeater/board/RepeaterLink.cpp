@@ -1,0 +1,122 @@
+// The strip choice, the announcement port and the bout-state connection of the repeater.
+#include "repeater/board/RepeaterLink.h"
+
+#include <algorithm>
+
+#include "link/BoutDecoder.h"
+#include "link/WireMessages.h"
+
+namespace vek {
+namespace {
+
+constexpr const char* kLongTitle = "Vek Network Repeater, Release F";
+constexpr const char* kShortTitle = "Vek NetRepeater, Rel. F";
+constexpr int kNarrowWindowPixels = 800;
+constexpr int kTwipsPerPixel = 15;
+constexpr int kHighestStripNumber = 1023;
+
+}  // namespace
+
+std::string RepeaterCaption(std::string_view stripText, int stripNumber, int windowWidthTwips) {
+    const bool narrow = windowWidthTwips / kTwipsPerPixel < kNarrowWindowPixels;
+    std::string caption = narrow ? kShortTitle : kLongTitle;
+    if (stripText.empty()) return caption;
+    caption += narrow ? " " : " Strip ";
+    caption += stripText;
+    if (!ReadStripNumberText(stripText)) caption += " (" + std::to_string(stripNumber) + ")";
+    return caption;
+}
+
+bool RepeaterLink::LooksLikeAddress(std::string_view text) {
+    return std::count(text.begin(), text.end(), '.') >= 3;
+}
+
+RepeaterLink::RepeaterLink(RepeaterLinkParts parts) : parts_(std::move(parts)) {
+    parts_.layout.On("cboStripNum", Event::Change, [this] { ChooseStrip(); });
+    parts_.layout.On("cboStripNum", Event::Click, [this] { ChooseStrip(); });
+    parts_.announcements.SetEvents({
+        .DataArrival = [this](const std::string& text) { OnAnnouncement(text); },
+        .Error = [this] { OnAnnouncementError(); },
+    });
+    parts_.connection.SetEvents({
+        .Connected = [this] { OnConnected(); },
+        .DataArrival = [this] { OnDataArrival(); },
+        .Closed = [this] { OnClosed(); },
+        // None: a failed attempt waits for the next announcement, which closes and retries.
+        .Error = {},
+    });
+}
+
+void RepeaterLink::ChooseStrip() {
+    const std::string text = parts_.layout.Element("cboStripNum").Text();
+    const int number = StripNumberFromLabel(text, parts_.names);
+    parts_.layout.SetCaption(RepeaterCaption(text, number, parts_.layout.Width()));
+    BindStripPort();
+    parts_.connection.Close();
+    parts_.board.ResetBoard();
+}
+
+void RepeaterLink::BindStripPort() {
+    Element strip = parts_.layout.Element("cboStripNum");
+    if (strip.Text().empty()) return;
+    // Strip 0 does not exist: the box shows strip 1 instead, which chooses it (nested).
+    if (strip.Text() == "0") strip.SetText("1");
+    const std::string text = strip.Text();
+    const int number = StripNumberFromLabel(text, parts_.names);
+    if (number > kHighestStripNumber) {
+        if (parts_.endProgram) parts_.endProgram();
+        return;
+    }
+
+    AnnouncementSocket& socket = parts_.announcements;
+    socket.Close();
+    socket.SetRemotePort(BoutStreamPort(number).value_or(0));
+    const auto localPort = AnnouncementPort(number);
+    // A strip number below 1 gives no port: the socket stays unbound.
+    const BindResult result = localPort ? socket.Bind(*localPort) : BindResult::Failed;
+    if (result == BindResult::PortInUse) {
+        // Another program listens for this strip: drop it from the list and walk on to the
+        // next number; the text change chooses that strip (nested) and so on until one is free.
+        if (strip.ListIndex() > -1) strip.RemoveItem(strip.ListIndex());
+        strip.SetText(std::to_string(number + 1));
+        return;
+    }
+    if (result != BindResult::Bound) return;
+    currentStripText_ = std::to_string(number);
+    // A typed label is shown as its number from now on.
+    if (strip.ListIndex() < 0) strip.SetText(currentStripText_);
+}
+
+void RepeaterLink::ConnectToScoringMachine(const std::string& host) {
+    BoutConnection& connection = parts_.connection;
+    const ConnectionState state = connection.State();
+    if (state == ConnectionState::Connecting || state == ConnectionState::Connected) return;
+    connection.Close();
+    connection.Connect(host, parts_.announcements.RemotePort());
+}
+
+void RepeaterLink::OnAnnouncement(const std::string& text) {
+    if (LooksLikeAddress(text)) ConnectToScoringMachine(text);
+}
+
+void RepeaterLink::OnAnnouncementError() {
+    // No more announcements are heard until a strip is chosen again.
+    parts_.announcements.Close();
+    parts_.pump.LetPendingEventsRun();
+}
+
+void RepeaterLink::OnConnected() {
+    parts_.connection.Send(kGreeting);
+}
+
+void RepeaterLink::OnDataArrival() {
+    DecodeBoutStream(parts_.connection, parts_.board);
+}
+
+void RepeaterLink::OnClosed() {
+    // The announcement port stays bound: the next announcement of the strip reconnects.
+    parts_.connection.Close();
+    parts_.board.ResetBoard();
+}
+
+}  // namespace vek

@@ -1,0 +1,62 @@
+// The repeater's link to its strip: the strip choice, the announcement port, the connection
+// to the scoring machine and the decoding of what it sends onto the board.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "form/Form.h"
+#include "link/StripLabels.h"
+#include "link/StripSockets.h"
+#include "repeater/board/BoardServices.h"
+#include "repeater/board/RepeaterBoard.h"
+
+namespace vek {
+
+struct RepeaterLinkParts {
+    Form& layout;  // `CurrentLayout`, with `cboStripNum`
+    StripNamesTable& names;
+    AnnouncementSocket& announcements;  // `wskRepeater`
+    BoutConnection& connection;         // `wskTCPConx`
+    RepeaterBoard& board;
+    EventPump& pump;
+    // A strip number above 1023 ends the program at once, without the shut-down.
+    std::function<void()> endProgram;
+};
+
+// The window caption for a strip text: the long title, or the short one when the window is
+// narrower than 800 pixels; a text that is not a number is followed by its strip number.
+std::string RepeaterCaption(std::string_view stripText, int stripNumber, int windowWidthTwips);
+
+// Takes over the `cboStripNum` change and click events and the events of both sockets.
+class RepeaterLink {
+public:
+    explicit RepeaterLink(RepeaterLinkParts parts);
+    RepeaterLink(const RepeaterLink&) = delete;
+    RepeaterLink& operator=(const RepeaterLink&) = delete;
+
+    // `cboStripNum` change or click: caption, `BindStripPort`, connection closed, board reset.
+    void ChooseStrip();
+    void BindStripPort();
+    // Connects to `host` on the kept bout-state port unless a connection is being made or up.
+    void ConnectToScoringMachine(const std::string& host);
+
+    // The decimal text of the strip bound last ("" before the first bind).
+    const std::string& CurrentStripText() const { return currentStripText_; }
+
+    // Whether an announcement text looks like an address ("*.*.*.*": three dots or more).
+    static bool LooksLikeAddress(std::string_view text);
+
+private:
+    void OnAnnouncement(const std::string& text);
+    void OnAnnouncementError();
+    void OnConnected();
+    void OnDataArrival();
+    void OnClosed();
+
+    RepeaterLinkParts parts_;
+    std::string currentStripText_;
+};
+
+}  // namespace vek

@@ -1,0 +1,212 @@
+// The repeater's strip link with real sockets: the scoring-machine stand-in announces itself
+// and serves the bout on loopback, and the board is read from the layout's form model.
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QUdpSocket>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "link/WireMessages.h"
+#include "tests/link_qt/WaitUntil.h"
+#include "tests/repeater_app/TestRepeater.h"
+#include "tools/scoring-machine/Announcer.h"
+#include "tools/scoring-machine/ClientHub.h"
+
+namespace vek {
+namespace {
+
+using testing::AnnouncementPortFree;
+using testing::TestRepeater;
+using testing::WaitUntil;
+
+// A stand-in hub that counts its clients as they come, greet and leave.
+struct CountingHub {
+    ClientHub hub;
+    int joined = 0;
+    int greeted = 0;
+    int left = 0;
+    CountingHub() {
+        QObject::connect(&hub, &ClientHub::ClientJoined, [this] { ++joined; });
+        QObject::connect(&hub, &ClientHub::ClientGreeted, [this] { ++greeted; });
+        QObject::connect(&hub, &ClientHub::ClientLeft, [this] { ++left; });
+    }
+};
+
+// A strip from `first` whose announcement port is free and on whose bout-stream port the hub
+// listens; 0 when there is none. The ranges of the tests differ from each other and from
+// those of the stand-in's own tests, since ctest runs them side by side.
+int ListenOnFreeStrip(ClientHub& hub, int first) {
+    for (int n = first; n < first + 20; ++n) {
+        if (AnnouncementPortFree(n) && hub.Listen(QHostAddress::LocalHost, *BoutStreamPort(n))) {
+            return n;
+        }
+    }
+    return 0;
+}
+
+void Announce(int strip, const QByteArray& text) {
+    QUdpSocket sender;
+    sender.writeDatagram(text, QHostAddress::LocalHost, *AnnouncementPort(strip));
+}
+
+// The look of every element, but for the name colours and the team round, which a reset
+// leaves as they are.
+using Look = std::tuple<std::string, Colour, Colour, Colour, Colour, bool, Picture>;
+std::vector<Look> BoardLook(TestRepeater& repeater) {
+    std::vector<Look> look;
+    Form& layout = repeater.Layout();
+    for (int id = 0; id < layout.ElementCount(); ++id) {
+        const ElementData& d = layout.ElementAt(id).Data();
+        const bool name = d.name == "lblLeftName" || d.name == "lblRightName";
+        look.emplace_back(d.name == "lblTeamRound" ? "" : d.caption, name ? 0 : d.fore, d.back,
+                          d.border, d.fill, d.visible, d.picture);
+    }
+    return look;
+}
+
+std::vector<std::uint8_t> BoutMessages() {
+    StatusMessage status;
+    status.ByteA = StatusByteA::ClockWhite | StatusByteA::SoundOn | StatusByteA::PriorityLeft;
+    status.ScoreLeft = 5;
+    status.ScoreRight = 3;
+    ClockMessage clock;
+    clock.Minutes = 1;
+    clock.Seconds = 23;
+    clock.Period = 2;
+    clock.ScoringDisarmed = 1;
+    TouchMessage touch;
+    touch.TouchLamps = LampFlags::LeftValid;
+    touch.TouchSound = 255;
+    std::vector<std::uint8_t> bytes = EncodeStatus(status);
+    for (const auto& more : {EncodeClock(clock), EncodeTouch(touch)}) {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+    }
+    return bytes;
+}
+
+TEST(RepeaterLinkTest, FollowsTheScoringMachineFromAnnouncementToCloseAndBack) {
+    TestRepeater repeater;
+    auto stand = std::make_unique<CountingHub>();
+    const int strip = ListenOnFreeStrip(stand->hub, 700);
+    ASSERT_NE(strip, 0);
+    repeater.ChooseWithoutStartUp(std::to_string(strip));
+    EXPECT_EQ(repeater.Main().Link().CurrentStripText(), std::to_string(strip));
+    const std::vector<Look> idle = BoardLook(repeater);
+
+    // The stand-in announces itself all the time, while the repeater is connected too.
+    Announcer announcer(QHostAddress::LocalHost, QHostAddress::LocalHost, *AnnouncementPort(strip));
+    announcer.Start(20);
+    ASSERT_TRUE(WaitUntil([&] { return stand->greeted == 1; }));
+
+    stand->hub.SendToAll(BoutMessages());
+    const Picture lit = repeater.Main().Board().LampPictureSlots().FrontLeftValid;
+    ASSERT_FALSE(lit.IsEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return repeater.E("imgTouchLeft").Picture() == lit; }));
+    EXPECT_EQ(repeater.E("lblScore_Left").Caption(), "5");
+    EXPECT_EQ(repeater.E("lblScore_Right").Caption(), "3");
+    EXPECT_EQ(repeater.E("lblMins").Caption(), "1");
+    EXPECT_EQ(repeater.E("lblSecs").Caption(), "23");
+    EXPECT_TRUE(repeater.E("lblScoringDisarmed").Visible());
+    EXPECT_EQ(repeater.E("lblPriority_Left").ForeColour(), 0x00FFFFu);
+
+    // Announcements went on meanwhile; none of them made a second connection.
+    const int sent = announcer.Sent();
+    ASSERT_TRUE(WaitUntil([&] { return announcer.Sent() >= sent + 3; }));
+    EXPECT_EQ(stand->joined, 1);
+    EXPECT_EQ(stand->left, 0);
+
+    EXPECT_NE(BoardLook(repeater), idle);
+
+    // The stand-in goes away: its client connections close with it.
+    stand.reset();
+    ASSERT_TRUE(WaitUntil([&] { return BoardLook(repeater) == idle; }));
+
+    // It comes back on the same port: the next announcement reconnects by itself.
+    CountingHub again;
+    ASSERT_TRUE(again.hub.Listen(QHostAddress::LocalHost, *BoutStreamPort(strip)));
+    ASSERT_TRUE(WaitUntil([&] { return again.greeted == 1; }));
+    again.hub.SendToAll(BoutMessages());
+    ASSERT_TRUE(WaitUntil([&] { return repeater.E("lblScore_Left").Caption() == "5"; }));
+}
+
+TEST(RepeaterLinkTest, OnlyADatagramWithThreeDotsIsAnAddress) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"127.0.0.1", true}, {"a.b.c.d", true},  {"...", true},     {"10.0.0.12\n", true},
+        {"1.2.3.4.5", true}, {"127.0.1", false}, {"strip3", false}, {"", false},
+    };
+    for (const auto& [text, address] : cases) {
+        EXPECT_EQ(RepeaterLink::LooksLikeAddress(text), address) << text;
+    }
+
+    // Over the wire: "127.1.5" would reach 127.1.0.5, where a second server waits. Datagrams
+    // are handled in order, so once the real address has connected, the first one was
+    // ignored rather than still connecting.
+    TestRepeater repeater;
+    CountingHub stand;
+    const int strip = ListenOnFreeStrip(stand.hub, 720);
+    ASSERT_NE(strip, 0);
+    QTcpServer elsewhere;
+    ASSERT_TRUE(elsewhere.listen(QHostAddress("127.1.0.5"), *BoutStreamPort(strip)));
+    repeater.ChooseWithoutStartUp(std::to_string(strip));
+
+    Announce(strip, "127.1.5");
+    Announce(strip, "127.0.0.1");
+    ASSERT_TRUE(WaitUntil([&] { return stand.greeted == 1; }));
+    EXPECT_FALSE(elsewhere.hasPendingConnections());
+}
+
+TEST(RepeaterLinkTest, ASecondAnnouncementWhileConnectedDoesNotReconnect) {
+    TestRepeater repeater;
+    CountingHub stand;
+    const int strip = ListenOnFreeStrip(stand.hub, 740);
+    ASSERT_NE(strip, 0);
+    QTcpServer elsewhere;  // where a reconnection to the second address would land
+    ASSERT_TRUE(elsewhere.listen(QHostAddress("127.1.0.6"), *BoutStreamPort(strip)));
+    repeater.ChooseWithoutStartUp(std::to_string(strip));
+    Announce(strip, "127.0.0.1");
+    ASSERT_TRUE(WaitUntil([&] { return stand.greeted == 1; }));
+
+    Announce(strip, "127.1.0.6");
+    // Nothing may happen, so the wait runs to its deadline; loopback delivers well within it.
+    EXPECT_FALSE(
+        WaitUntil([&] { return elsewhere.hasPendingConnections() || stand.left > 0; }, 300));
+    EXPECT_EQ(stand.joined, 1);
+}
+
+TEST(RepeaterLinkTest, ATypedPodLabelIsBoundAndShownAsItsNumber) {
+    TestRepeater repeater;
+    // W7 is strip 354: (W − A) × 10 + 7 + 127.
+    if (!AnnouncementPortFree(354)) GTEST_SKIP() << "the port of strip 354 is in use";
+    repeater.ChooseWithoutStartUp("w7");
+    EXPECT_EQ(repeater.Main().Link().CurrentStripText(), "354");
+    EXPECT_EQ(repeater.E("cboStripNum").Text(), "354");
+    EXPECT_EQ(repeater.Layout().Caption(), "Vek Network Repeater, Release F Strip 354");
+    EXPECT_FALSE(AnnouncementPortFree(354));
+}
+
+TEST(RepeaterLinkTest, WindowCaptionByStripTextAndWidth) {
+    struct Case {
+        std::string text;
+        int number;
+        int widthTwips;
+        std::string caption;
+    };
+    const std::vector<Case> cases = {
+        {"", 512, 15240, "Vek Network Repeater, Release F"},
+        {"12", 12, 15240, "Vek Network Repeater, Release F Strip 12"},
+        {"B3", 148, 15240, "Vek Network Repeater, Release F Strip B3 (148)"},
+        {"FINALS", 512, 12000, "Vek Network Repeater, Release F Strip FINALS (512)"},
+        {"", 512, 11999, "Vek NetRepeater, Rel. F"},
+        {"12", 12, 9570, "Vek NetRepeater, Rel. F 12"},
+        {"B3", 148, 9570, "Vek NetRepeater, Rel. F B3 (148)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RepeaterCaption(c.text, c.number, c.widthTwips), c.caption)
+            << c.text << " at " << c.widthTwips;
+    }
+}
+
+}  // namespace
+}  // namespace vek
