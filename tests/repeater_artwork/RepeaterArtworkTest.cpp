@@ -38,7 +38,8 @@ PictureAssets* RepeaterArtworkTest::assets_ = nullptr;
 
 struct Mean {
     double red = 0, green = 0, blue = 0;
-    double Luma() const { return 0.299 * red + 0.587 * green + 0.114 * blue; }
+    // The strongest channel: a saturated red or green lamp is bright in its own channel.
+    double Value() const { return std::max({red, green, blue}); }
 };
 
 Mean MeanOf(const QImage& image, const QRect& area) {
@@ -111,13 +112,16 @@ TEST_F(RepeaterArtworkTest, LitLampsAreFarBrighterThanUnlitOnes) {
         const QImage lit = Image(lit_name);
         const QImage unlit = Image(unlit_name);
         ASSERT_FALSE(lit.isNull() || unlit.isNull()) << lit_name;
-        const double lit_luma = MeanOf(lit, lit.rect()).Luma();
-        const double unlit_luma = MeanOf(unlit, unlit.rect()).Luma();
-        EXPECT_GT(lit_luma, 3.5 * unlit_luma) << lit_name;
-        EXPECT_GT(lit_luma - unlit_luma, 45) << lit_name;
-        // Dark enough in the middle to read as off from across the room.
+        const double lit_value = MeanOf(lit, lit.rect()).Value();
+        const double unlit_value = MeanOf(unlit, unlit.rect()).Value();
+        EXPECT_GT(lit_value, 3.5 * unlit_value) << lit_name;
+        EXPECT_GT(lit_value - unlit_value, 45) << lit_name;
+        // Dark enough in the middle to read as off from across the room, and without the
+        // side's hue: in back view each idle lamp shows the other side's front picture.
         const Mean centre = MeanOf(unlit, Centre(unlit));
-        EXPECT_LT(std::max({centre.red, centre.green, centre.blue}), 0x50) << unlit_name;
+        EXPECT_LT(centre.Value(), 0x50) << unlit_name;
+        EXPECT_LT(centre.Value() - std::min({centre.red, centre.green, centre.blue}), 6)
+            << unlit_name;
     }
 }
 

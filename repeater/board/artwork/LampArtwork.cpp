@@ -20,21 +20,25 @@ QColor Mix(const QColor& a, const QColor& b, qreal share_of_b) {
     return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
 }
 
-// Lit: the pure colour of the side. Unlit: dark enough that an idle lamp reads as off from
-// across the room, yet still of its hue, and light enough for the grey idle name to show.
+// Lit: the pure colour of the side. Unlit: one neutral dark grey for every lamp, dark enough
+// that an idle lamp reads as off from across the room and light enough for the grey idle name
+// to show. It must not carry the side's hue: in back view the idle left lamp shows the right
+// lamp's front picture (only the triangle marks tell them apart), and the other way round.
 struct HueColours {
     QColor lit;
     QColor unlit;
 };
 
+const QColor kUnlit(0x2C, 0x2C, 0x2C);
+
 HueColours ColoursOf(LampHue hue) {
     switch (hue) {
         case LampHue::Red:
-            return {QColor(0xFF, 0x00, 0x00), QColor(0x30, 0x00, 0x00)};
+            return {QColor(0xFF, 0x00, 0x00), kUnlit};
         case LampHue::Green:
-            return {QColor(0x00, 0xFF, 0x00), QColor(0x00, 0x30, 0x00)};
+            return {QColor(0x00, 0xFF, 0x00), kUnlit};
         case LampHue::White:
-            return {QColor(0xFF, 0xFF, 0xFF), QColor(0x2C, 0x2C, 0x2C)};
+            return {QColor(0xFF, 0xFF, 0xFF), kUnlit};
     }
     return {Qt::white, Qt::black};
 }
