@@ -1,0 +1,60 @@
+// The ten board layouts: their sizes and telling positions, the nine derived from the
+// 1024x768 one, and lookup by name.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "form/FormDefinition.h"
+#include "repeater/board/RepeaterLayout.h"
+
+namespace vek {
+
+// The button group of a layout in the manual choice.
+enum class LayoutGroup : std::uint8_t { Normal, Wide };
+
+// A rectangle in twips.
+struct TwipsRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
+};
+
+// The places and fonts each layout was drawn with (twips, points). The right-hand twins of
+// the score and the lamp mirror the left-hand ones across the window's middle.
+struct LayoutTellingRows {
+    TwipsRect scoreLeft;
+    double scoreFont = 0;
+    double clockFont = 0;
+    TwipsRect touchLeft;
+    double nameFont = 0;
+    TwipsRect banner;
+    double bannerFont = 0;
+};
+
+struct RepeaterLayoutInfo {
+    std::string_view name;    // "RepeatVek640x480"
+    std::string_view screen;  // "640x480": the caption of its button in the manual choice
+    int screenWidth = 0;      // pixels of the screen the layout was drawn for
+    int screenHeight = 0;
+    int width = 0;  // window, twips
+    int height = 0;
+    LayoutGroup group = LayoutGroup::Normal;
+    double fontScale = 1;  // the fonts not in the telling rows, against the 1024x768 layout
+    LayoutTellingRows telling;
+};
+
+inline constexpr double kLargestScoreFont = 159.75;
+
+// All ten, Normal first, in the order of the manual choice's buttons.
+std::span<const RepeaterLayoutInfo> RepeaterLayoutTable();
+// Without regard to letter case; null for an unknown name.
+const RepeaterLayoutInfo* FindRepeaterLayout(std::string_view name);
+// The layout window's form data; nothing for an unknown name.
+std::optional<FormDef> RepeaterLayoutByName(std::string_view name);
+
+}  // namespace vek
