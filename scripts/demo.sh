@@ -1,21 +1,35 @@
 #!/usr/bin/env bash
 # The README's first command: installs what is missing, builds, and runs the demo: the
-# scoring-machine stand-in plays a bout on a strip and the bout is shown decoded as it arrives.
-# Options go to the stand-in (./scripts/demo.sh --strip 5 --rate 20; see
+# scoring-machine stand-in plays a bout on a strip and VekRepeater shows it (with a display);
+# --decode also prints the bout decoded as it arrives, which is all the demo does without a
+# display. Other options go to the stand-in (./scripts/demo.sh --strip 5 --rate 20; see
 # build/bin/vek-scoring-machine --help); --strip is used by every program of the demo.
-# Ctrl+C stops everything. No display is needed.
+# Ctrl+C stops everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 strip=1
-args=("$@")
-for ((i = 0; i < ${#args[@]}; i++)); do
-    if [ "${args[$i]}" = "--strip" ] && ((i + 1 < ${#args[@]})); then strip=${args[$((i + 1))]}; fi
-    if [ "${args[$i]}" = "--help" ] || [ "${args[$i]}" = "-h" ]; then
-        sed -n '2,6s/^# \{0,1\}//p' "$0"
+decode=false
+args=()
+for ((i = 1; i <= $#; i++)); do
+    arg=${!i}
+    if [ "$arg" = "--decode" ]; then
+        decode=true
+        continue
+    fi
+    args+=("$arg")
+    if [ "$arg" = "--strip" ] && ((i < $#)); then
+        next=$((i + 1))
+        strip=${!next}
+    fi
+    if [ "$arg" = "--help" ] || [ "$arg" = "-h" ]; then
+        sed -n '2,7s/^# \{0,1\}//p' "$0"
         exit 0
     fi
 done
+
+display=false
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then display=true; fi
 
 # Set before the build, so that Ctrl+C during the build stops the demo too.
 pids=()
@@ -39,13 +53,26 @@ mkdir -p "$data"
 
 # The scoring machine of the strip: announces itself, serves the bout, writes pictures and the
 # pool sheet into its data folder.
-"$build/bin/vek-scoring-machine" demo --data "$data" "$@" &
+"$build/bin/vek-scoring-machine" demo --data "$data" ${args[@]+"${args[@]}"} &
 pids+=($!)
 
-# The clients of the strip. VekRepeater and VekScoreboard join here, on the same strip, once
-# they exist; today the bout is shown decoded, one JSON line per message.
-"$build/bin/vek-decode" live --strip "$strip" &
-pids+=($!)
+# The clients of the strip. The repeater's board needs a display; the decoded bout, one JSON
+# line per message, does not.
+if $display; then
+    if [ "$strip" != 1 ]; then
+        echo "demo: VekRepeater starts on strip 1; choose strip $strip in its strip box" >&2
+    fi
+    "$build/bin/VekRepeater" &
+    pids+=($!)
+else
+    echo "demo: VekRepeater needs a display (DISPLAY or WAYLAND_DISPLAY) for its board;" \
+        "showing the bout decoded instead" >&2
+    decode=true
+fi
+if $decode; then
+    "$build/bin/vek-decode" live --strip "$strip" &
+    pids+=($!)
+fi
 
 # When one of them ends (a port in use, a bad option), the demo ends.
 status=0
