@@ -1,8 +1,10 @@
-// Wave decoding through SDL's reader and audio stream converter; no audio device is needed.
+// Wave decoding through SDL's reader and converter; no audio device is needed.
 #include "repeater/sound/WaveFile.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace vek {
@@ -10,9 +12,6 @@ namespace {
 
 struct WaveDeleter {
     void operator()(Uint8* p) const { SDL_FreeWAV(p); }
-};
-struct StreamDeleter {
-    void operator()(SDL_AudioStream* s) const { SDL_FreeAudioStream(s); }
 };
 
 }  // namespace
@@ -26,19 +25,24 @@ std::optional<std::vector<float>> DecodeWaveFile(const std::string& file,
     if (SDL_LoadWAV(file.c_str(), &spec, &raw, &length) == nullptr) return std::nullopt;
     const std::unique_ptr<Uint8, WaveDeleter> wave(raw);
 
-    const std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                           static_cast<Uint8>(format.Channels), format.Rate));
-    if (!stream) return std::nullopt;
-    if (SDL_AudioStreamPut(stream.get(), wave.get(), static_cast<int>(length)) != 0 ||
-        SDL_AudioStreamFlush(stream.get()) != 0) {
-        return std::nullopt;
+    // One conversion of the whole file (the streaming converter drops its last few hundred
+    // frames when it resamples).
+    SDL_AudioCVT cvt;
+    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+                                        static_cast<Uint8>(format.Channels), format.Rate);
+    if (built < 0) return std::nullopt;
+    const auto bytes = static_cast<std::size_t>(length);
+    std::vector<Uint8> work(bytes * static_cast<std::size_t>(std::max(cvt.len_mult, 1)) + 16);
+    std::copy_n(wave.get(), bytes, work.begin());
+    if (built > 0) {
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(length);
+        if (SDL_ConvertAudio(&cvt) != 0) return std::nullopt;
+    } else {
+        cvt.len_cvt = static_cast<int>(length);
     }
-    const int available = SDL_AudioStreamAvailable(stream.get());
-    std::vector<float> samples(static_cast<std::size_t>(available) / sizeof(float));
-    const int got = SDL_AudioStreamGet(stream.get(), samples.data(), available);
-    if (got < 0) return std::nullopt;
-    samples.resize(static_cast<std::size_t>(got) / sizeof(float));
+    std::vector<float> samples(static_cast<std::size_t>(cvt.len_cvt) / sizeof(float));
+    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
     // Whole frames only, so a voice never ends between the channels of a frame.
     samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(format.Channels));
     return samples;
