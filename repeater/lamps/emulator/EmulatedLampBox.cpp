@@ -61,7 +61,14 @@ void EmulatedLampBox::Run() {
         char buffer[256];
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0) continue;
-        if (speed_ == Speed::Strict && !AtOwnSpeed()) continue;
+        if (speed_ == Speed::Strict && !AtOwnSpeed()) {
+            {
+                std::lock_guard lock(mutex_);
+                state_.bytesLost += static_cast<int>(n);
+            }
+            changed_.notify_all();
+            continue;
+        }
         for (ssize_t i = 0; i < n; ++i) Take(buffer[i]);
     }
 }

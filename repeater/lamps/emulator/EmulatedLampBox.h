@@ -27,6 +27,7 @@ public:
         DlpIo8Lines lines{};     // a DLP-IO8's lines
         DlpIor4Relays relays{};  // a DLP-IOR4's relays
         std::string received;    // every byte taken at the right speed
+        int bytesLost = 0;       // bytes that came at another speed
     };
 
     explicit EmulatedLampBox(const LampBoxKind& kind, Speed speed = Speed::Strict);
