@@ -50,6 +50,11 @@ void SdlAudioDevice::Close() {
     renderer_ = nullptr;
 }
 
+std::string SdlAudioDevice::DriverName() const {
+    const char* name = device_ != 0 ? SDL_GetCurrentAudioDriver() : nullptr;
+    return name != nullptr ? name : "";
+}
+
 void SdlAudioDevice::Callback(void* userdata, std::uint8_t* stream, int bytes) {
     auto* self = static_cast<SdlAudioDevice*>(userdata);
     const int frameBytes = self->channels_ * static_cast<int>(sizeof(float));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "repeater/sound/AudioDevice.h"
 
@@ -18,6 +19,8 @@ public:
 
     std::optional<AudioFormat> Open(const AudioFormat& wanted, AudioRenderer& renderer) override;
     void Close() override;
+    // The SDL driver in use ("pulseaudio", "alsa", "dummy", "disk"...); empty when closed.
+    std::string DriverName() const;
 
 private:
     static void Callback(void* userdata, std::uint8_t* stream, int bytes);
