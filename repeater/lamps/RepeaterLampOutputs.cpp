@@ -13,6 +13,10 @@ RepeaterLampOutputs::RepeaterLampOutputs(const BoutState& state, ParallelPort& p
                                          UsbLampBoxes& usb, SerialLampBox& serial)
     : state_(state), parallel_(parallel), usb_(usb), serial_(serial) {}
 
+RepeaterLampOutputs::~RepeaterLampOutputs() {
+    if (serial_.Probing()) serial_.Forget();
+}
+
 void RepeaterLampOutputs::UpdateLampOutputs(const LampState& lamps) {
     lamps_ = lamps;
     if (!enabled_) return;

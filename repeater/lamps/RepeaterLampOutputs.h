@@ -30,6 +30,10 @@ public:
     // `state` gives the sound-on bit, which line 2 follows.
     RepeaterLampOutputs(const BoutState& state, ParallelPort& parallel, UsbLampBoxes& usb,
                         SerialLampBox& serial);
+    // Stops a serial probe still running, whose end would report here.
+    ~RepeaterLampOutputs() override;
+    RepeaterLampOutputs(const RepeaterLampOutputs&) = delete;
+    RepeaterLampOutputs& operator=(const RepeaterLampOutputs&) = delete;
 
     // Four writes of the lamp byte to the parallel port every time; the boxes only when the
     // lamp command differs from the last one. Nothing at all while outputs are switched off.

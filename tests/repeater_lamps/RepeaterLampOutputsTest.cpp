@@ -29,6 +29,13 @@ TEST(RepeaterLampOutputs, BoxesGetEachCommandOnceAndTheParallelPortEveryTime) {
     EXPECT_EQ(rig.outputs.LastLampCommand(), "432QIUY5RE2");
 }
 
+TEST(RepeaterLampOutputs, StartUpDarkensTheDefaultPortFourTimes) {
+    LampRig rig;
+    rig.outputs.UpdateLampOutputs(LampState{});
+    EXPECT_EQ(rig.parallel.writes, std::vector<P>(4, P{0x378, 0}));
+    EXPECT_EQ(rig.outputs.LastLampCommand(), "4321IUYTREW");
+}
+
 TEST(RepeaterLampOutputs, SoundOnComesFromTheBoutState) {
     LampRig rig;
     rig.state.Status.SoundOn = false;
