@@ -81,6 +81,7 @@ public:
         PlaceTellingRows();
         PlaceLampBand();
         PlaceScoreBand();
+        PlaceClock();
         PlaceControls();
     }
 
@@ -171,6 +172,26 @@ private:
             ElementDef& f = At(frame);
             f.left = inward;
             f.width = std::min(f.width, weapon - gap - inward);
+        }
+    }
+
+    // The clock and the non-combat frame around it grow with the clock font (no faster than the
+    // window grows across), standing on the frame's scaled bottom edge and keeping its middle.
+    void PlaceClock() {
+        constexpr double kDrawnClockFont = 96;
+        constexpr TwipsRect kDrawnFrame{5640, 7800, 3795, 1515};
+        const double k = std::min(info_.telling.clockFont / kDrawnClockFont, sx_);
+        const double middle = (kDrawnFrame.left + kDrawnFrame.width / 2.0) * sx_;
+        const double bottom = (kDrawnFrame.top + kDrawnFrame.height) * sy_;
+        FormDef drawn = RepeaterLayout1024x768();
+        for (const char* name : {"shpNonCombat", "lblMins", "lblColon", "lblSecs"}) {
+            const ElementDef& d = *Find(drawn.elements, name);
+            const double dx = d.left - (kDrawnFrame.left + kDrawnFrame.width / 2.0);
+            const double dy = d.top - (kDrawnFrame.top + kDrawnFrame.height);
+            const int left = Twips(middle + dx * k);
+            const int top = Twips(bottom + dy * k);
+            Place(name, {left, top, Twips(middle + (dx + d.width) * k) - left,
+                         Twips(bottom + (dy + d.height) * k) - top});
         }
     }
 
