@@ -121,8 +121,10 @@ void SetupWindow::Wire() {
 
 void SetupWindow::FillStripList(const std::vector<std::string>& strips) {
     Element box = form_.Element("cboStripNum");
+    const std::string shown = box.Text();
     box.Clear();
     for (const std::string& strip : strips) box.AddItem(strip);
+    box.SetText(shown);
 }
 
 void SetupWindow::ApplySettingsAtStartUp() {
