@@ -1,0 +1,169 @@
+// The repeater composed from its real parts as the program composes them: the 1024x768 board,
+// the strip link on Qt sockets, the event sounds on a real audio device and the lamp outputs;
+// only the hardware ends are handed in. And the scoring-machine stand-in that serves it.
+#pragma once
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QUdpSocket>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "form/Form.h"
+#include "form/qt/QtPictures.h"
+#include "form/qt/QtScheduler.h"
+#include "link/BoutState.h"
+#include "link/DataFolders.h"
+#include "link/PicturePath.h"
+#include "link/StripLabels.h"
+#include "link/WireMessages.h"
+#include "link/qt/QtStripSockets.h"
+#include "repeater/board/RepeaterBoard.h"
+#include "repeater/board/RepeaterLayout.h"
+#include "repeater/board/RepeaterLink.h"
+#include "repeater/board/artwork/RepeaterArtwork.h"
+#include "repeater/lamps/RepeaterLampOutputs.h"
+#include "repeater/sound/DSound.h"
+#include "repeater/sound/DefaultSounds.h"
+#include "repeater/sound/RepeaterSounds.h"
+#include "restperiod/RestPeriodWindow.h"
+#include "tools/scoring-machine/Announcer.h"
+#include "tools/scoring-machine/ClientHub.h"
+
+namespace vek::e2e {
+
+// What reaches outside the process: the sound output and the lamp hardware.
+struct RepeaterEnds {
+    AudioDevice& audio;
+    FtdiBus& ftdi;
+    ParallelPort& parallel;
+    SerialPortCatalogue& serialPorts;
+};
+
+// The board's one yield to pending events, on the Qt event loop.
+class PendingEventsPump final : public EventPump {
+public:
+    void LetPendingEventsRun() override { QCoreApplication::processEvents(); }
+};
+
+inline PictureAssets ArtworkAssets() {
+    PictureAssets assets;
+    RegisterRepeaterArtwork(assets);
+    return assets;
+}
+
+// Needs a Qt application. Members in the order the program builds them, so they also go in
+// its order: the link before the sockets, the sounds before the device's slot table.
+class ComposedRepeater {
+public:
+    static constexpr int kScreenWidthTwips = 1024 * 15;
+    static constexpr int kScreenHeightTwips = 768 * 15;
+
+    ComposedRepeater(const std::string& applicationFolder, RepeaterEnds hardware)
+        : ends(hardware), folders(DataFolders::Under(applicationFolder)) {}
+
+    // The start-up's share that a touch depends on: the sound device, the default sounds in
+    // the sounds folder loaded at `volumeLevel`, lamp outputs dark, lamp pictures, the idle
+    // board, then the lamp boxes looked for. False when the sounds cannot be written.
+    bool Start(int volumeLevel) {
+        sound.SoundInit();
+        if (!WriteDefaultSounds(folders.SoundsFolder)) return false;
+        lamps.UpdateLampOutputs(state.Touch.Lamps);
+        board.LoadLampPictures(folders.GraphicsFolder);
+        board.ResetBoard();
+        sounds.LoadEventSounds();
+        sounds.SetAllVolumes(volumeLevel);
+        lamps.Rescan();
+        return true;
+    }
+
+    // Types the strip into `cboStripNum`: the link listens for that strip's announcement.
+    void ChooseStrip(int strip) { layout.Element("cboStripNum").SetText(std::to_string(strip)); }
+
+    bool LeftLampLit() const {
+        return layout.Element("imgTouchLeft").Picture() == board.LampPictureSlots().FrontLeftValid;
+    }
+
+    RepeaterEnds ends;
+    DataFolders folders;
+    QtScheduler scheduler;
+    PictureAssets assets = ArtworkAssets();
+    QtPictureLoader loader;
+    DiskFileLookup files{folders.DataRoot};
+    BoutState state;
+    StripNamesTable names;
+    PendingEventsPump pump;
+    DSound sound{ends.audio};
+    Form layout{RepeaterLayout1024x768(), FormServices{&scheduler, &assets}};
+    RestPeriodWindow rest{layout, kScreenWidthTwips, kScreenHeightTwips,
+                          FormServices{&scheduler, &assets}};
+    RepeaterSounds sounds{sound, scheduler, folders.SoundsFolder};
+    UsbLampBoxes usb{ends.ftdi};
+    SerialLampBox serial{ends.serialPorts, scheduler};
+    RepeaterLampOutputs lamps{state, ends.parallel, usb, serial};
+    RepeaterBoard board{layout, state,
+                        RepeaterBoardServices{.sounds = sounds,
+                                              .lamps = lamps,
+                                              .pump = pump,
+                                              .loader = loader,
+                                              .files = files,
+                                              .dataRoot = folders.DataRoot,
+                                              .restPeriod = rest,
+                                              .assets = assets}};
+    QtAnnouncementSocket announcements;
+    QtBoutConnection connection;
+    int programEnds = 0;
+    RepeaterLink link{RepeaterLinkParts{.layout = layout,
+                                        .names = names,
+                                        .announcements = announcements,
+                                        .connection = connection,
+                                        .board = board,
+                                        .pump = pump,
+                                        .endProgram = [this] { ++programEnds; }}};
+};
+
+// The scoring-machine stand-in of one strip: its bout-state server on loopback and its
+// announcements, counting the clients that greet it.
+class StandIn {
+public:
+    // Takes the first strip from `first` (within 20) whose announcement port is free and on
+    // whose bout-state port the hub can listen; Strip() is 0 when there is none. Test
+    // programs run side by side, so each one keeps to a range of its own.
+    explicit StandIn(int first) {
+        QObject::connect(&hub, &ClientHub::ClientGreeted, [this] { ++greeted; });
+        for (int n = first; n < first + 20 && strip_ == 0; ++n) {
+            QUdpSocket probe;
+            if (probe.bind(QHostAddress::AnyIPv4, *AnnouncementPort(n),
+                           QAbstractSocket::DontShareAddress) &&
+                hub.Listen(QHostAddress::LocalHost, *BoutStreamPort(n))) {
+                strip_ = n;
+            }
+        }
+    }
+
+    int Strip() const { return strip_; }
+    // Announces 127.0.0.1 on the strip's port now and then every 50 ms.
+    void Announce() {
+        announcer_ = std::make_unique<Announcer>(QHostAddress::LocalHost, QHostAddress::LocalHost,
+                                                 *AnnouncementPort(strip_));
+        announcer_->Start(50);
+    }
+    void Send(const std::vector<std::uint8_t>& bytes) { hub.SendToAll(bytes); }
+
+    ClientHub hub;
+    int greeted = 0;
+
+private:
+    int strip_ = 0;
+    std::unique_ptr<Announcer> announcer_;
+};
+
+inline std::vector<std::uint8_t> Touch(std::uint8_t lamps, std::uint8_t sound) {
+    TouchMessage touch;
+    touch.TouchLamps = lamps;
+    touch.TouchSound = sound;
+    return EncodeTouch(touch);
+}
+
+}  // namespace vek::e2e
