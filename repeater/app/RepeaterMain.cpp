@@ -4,7 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "repeater/board/RepeaterLayout.h"
+#include "repeater/board/BackView.h"
 #include "repeater/board/artwork/RepeaterArtwork.h"
 
 namespace vek {
@@ -12,6 +12,7 @@ namespace {
 
 constexpr Colour kIdleNameColour = 0xA0A0A0;
 constexpr int kShutDownWaitMs = 250;
+constexpr int kTwipsPerPixel = 15;
 
 PictureAssets RepeaterAssets() {
     PictureAssets assets;
@@ -19,15 +20,30 @@ PictureAssets RepeaterAssets() {
     return assets;
 }
 
+TwipsRect WorkAreaOf(const WorkArea& platform) {
+    const DesktopRect work = platform.GetWorkArea();
+    return {work.left, work.top, work.width, work.height};
+}
+
 }  // namespace
 
 RepeaterMain::RepeaterMain(RepeaterMainSetup setup)
     : setup_(std::move(setup)),
+      platform_(setup_.platform),
       assets_(RepeaterAssets()),
       files_(setup_.folders.DataRoot),
-      layout_(RepeaterLayout1024x768(), FormServices{&scheduler_, &assets_}),
-      restPeriod_(layout_, setup_.screen.width, setup_.screen.height,
+      backdrop_(FormServices{&scheduler_, &assets_}),
+      backdropView_(std::make_unique<FormView>(backdrop_.Window())),
+      sound_(platform_.audio),
+      choice_(EnterProgram()),
+      layout_(*RepeaterLayoutByName(choice_.layout->name), FormServices{&scheduler_, &assets_}),
+      restPeriod_(layout_, platform_.workArea.ScreenPixels().width() * kTwipsPerPixel,
+                  platform_.workArea.ScreenPixels().height() * kTwipsPerPixel,
                   FormServices{&scheduler_, &assets_}),
+      sounds_(sound_, scheduler_, setup_.folders.SoundsFolder),
+      usb_(platform_.ftdi),
+      serial_(platform_.serialPorts, scheduler_),
+      lamps_(state_, platform_.parallel, usb_, serial_),
       board_(layout_, state_,
              RepeaterBoardServices{.sounds = sounds_,
                                    .lamps = lamps_,
@@ -44,20 +60,64 @@ RepeaterMain::RepeaterMain(RepeaterMainSetup setup)
                               .board = board_,
                               .pump = pump_,
                               .endProgram = [this] { setup_.endProcess(); }}),
-      view_(std::make_unique<FormView>(layout_)),
-      restView_(std::make_unique<FormView>(restPeriod_.Window())) {
+      backdropControl_(backdrop_, platform_.taskbar),
+      setupWindow_(SetupWindowParts{
+          .boardLayout = layout_,
+          .board = board_,
+          .state = state_,
+          .sounds = sounds_,
+          .lamps = lamps_,
+          .backdrop = backdropControl_,
+          .graphicsFolder = setup_.folders.GraphicsFolder,
+          .soundsFolder = setup_.folders.SoundsFolder,
+          .services = FormServices{&scheduler_, &assets_},
+          .screenWidth = platform_.workArea.ScreenPixels().width(),
+          .screenHeight = platform_.workArea.ScreenPixels().height(),
+      }),
+      view_(std::make_unique<FormView>(layout_, choice_.placement.scale)),
+      restView_(std::make_unique<FormView>(restPeriod_.Window())),
+      setupView_(std::make_unique<FormView>(setupWindow_.Window())) {
+    ShowLayoutCentred();
+    // A layout chosen by hand runs as an ordinary window on the desktop.
+    if (choice_.manualLayout) backdrop_.Hide();
+    WireLayoutEvents();
+}
+
+LayoutDecision RepeaterMain::EnterProgram() {
+    platform_.screenSaver.SetScreenSaverActive(false);
+    const TwipsRect work = WorkAreaOf(platform_.workArea);
+    backdrop_.Cover(work);
+    backdrop_.ShowSplash(work);
+    // The setup window's load: the splash gets painted, and the sound device opens. Without
+    // one the repeater runs silent rather than not at all.
+    pump_.LetPendingEventsRun();
+    sound_.SoundInit();
+    const QRect screen = platform_.workArea.ScreenPixels();
+    return ChooseCurrentLayout({screen.width(), screen.height()}, work, platform_.keys.ShiftHeld(),
+                               platform_.manualPicker, FormServices{&scheduler_, &assets_});
+}
+
+void RepeaterMain::ShowLayoutCentred() {
+    const BoardPlacement& place = choice_.placement;
+    layout_.Move(place.left, place.top, layout_.Width(), layout_.Height());
+    layout_.Show();
+}
+
+void RepeaterMain::WireLayoutEvents() {
+    layout_.On(Event::Activate, [this] { layout_.Show(); });
+    layout_.On(Event::Resize, [this] {
+        resizeRule_.OnResize(startingUp_, choice_.manualLayout, layout_.WindowState(),
+                             setupWindow_.Window().Element("chkBlack"));
+    });
     layout_.On("Quit", Event::MouseDown, [this](EventArgs& args) {
         if (args.button == kLeftButton) ShutDownRepeater();
     });
     layout_.On(Event::Close, [this] { ShutDownRepeater(); });
-}
-
-void RepeaterMain::ShowLayoutCentred() {
-    const ScreenArea& work = setup_.workArea;
-    layout_.Move(work.left + (work.width - layout_.Width()) / 2,
-                 work.top + (work.height - layout_.Height()) / 2, layout_.Width(),
-                 layout_.Height());
-    layout_.Show();
+    layout_.On("cmdSound_Config", Event::Click, [this] { setupWindow_.Show(); });
+    layout_.On("cmdView", Event::Click,
+               [this] { ToggleView(board_, state_.Touch.Lamps, &setupWindow_.Window()); });
+    layout_.On("sldSound_Volume", Event::Change,
+               [this] { sounds_.SetAllVolumes(layout_.Element("sldSound_Volume").Value()); });
 }
 
 void RepeaterMain::DarkenLampOutputs() {
@@ -69,21 +129,51 @@ void RepeaterMain::DarkenLampOutputs() {
     lamps_.UpdateLampOutputs(lamps);
 }
 
+void RepeaterMain::FillStripLists() {
+    names_ = StripNamesTable::Load(setup_.folders.StripNamesFile());
+    const std::vector<std::string> strips = StripList(names_);
+    Element strip = layout_.Element("cboStripNum");
+    strip.Clear();
+    for (const std::string& entry : strips) strip.AddItem(entry);
+    setupWindow_.FillStripList(strips);
+    strip.SetListIndex(0);  // chooses strip 1: the link starts listening
+}
+
+void RepeaterMain::ShowBackdropAsChosen() {
+    backdrop_.Show();
+    if (setupWindow_.Window().Element("chkBlack").Value() != 0) {
+        backdropControl_.ShowBackdrop();
+    } else {
+        backdropControl_.HideBackdrop();
+    }
+}
+
+void RepeaterMain::Start() {
+    InitRepeater();
+    // Last, so that loading pictures and sounds does not hold up the rest of the desktop.
+    platform_.priority.RaiseProcessPriority();
+}
+
 void RepeaterMain::InitRepeater() {
-    ShowLayoutCentred();
+    startingUp_ = true;
+    platform_.speakers.UnmuteSpeakers();
     DarkenLampOutputs();
     board_.LoadLampPictures(setup_.folders.GraphicsFolder);
     board_.SetFrontView(true);
-
-    names_ = StripNamesTable::Load(setup_.folders.StripNamesFile());
-    Element strip = layout_.Element("cboStripNum");
-    strip.Clear();
-    for (const std::string& entry : StripList(names_)) strip.AddItem(entry);
-    strip.SetListIndex(0);  // chooses strip 1: the link starts listening
-
+    board_.ResetBoard();
+    FillStripLists();
     layout_.Element("lblLeftName").SetForeColour(kIdleNameColour);
     layout_.Element("lblRightName").SetForeColour(kIdleNameColour);
+    // The saved strip, view, backdrop, lamp pictures and port, as the operator would set them.
+    setupWindow_.ApplySettingsAtStartUp();
+    Element strip = layout_.Element("cboStripNum");
     if (strip.Text().empty()) strip.SetText("1");
+    sounds_.PlayEventSound(0);
+    ShowBackdropAsChosen();
+    backdrop_.HideSplash();
+    if (choice_.manualLayout) setupWindow_.Window().Element("chkBlack").SetValue(0);
+    lamps_.Rescan();
+    startingUp_ = false;
 }
 
 void RepeaterMain::ShutDownRepeater() {
@@ -96,6 +186,9 @@ void RepeaterMain::ShutDownRepeater() {
     QEventLoop wait;
     QTimer::singleShot(kShutDownWaitMs, &wait, &QEventLoop::quit);
     wait.exec();
+    platform_.screenSaver.SetScreenSaverActive(true);
+    platform_.taskbar.ShowTaskbar(true);
+    lamps_.CloseLampBoxes();
     setup_.endProcess();
 }
 

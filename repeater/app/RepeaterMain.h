@@ -1,5 +1,6 @@
-// The repeater for its whole run: the bout state, the strip names, the board window and its
-// view, the sockets, the board logic, the link and the rest-period window, wired together.
+// The repeater for its whole run: the backdrop, the chosen board window and its view, the bout
+// state, the sounds, the lamp outputs, the sockets, the board logic, the link, the setup and
+// rest-period windows, wired together.
 #pragma once
 
 #include <functional>
@@ -14,26 +15,27 @@
 #include "link/PicturePath.h"
 #include "link/StripLabels.h"
 #include "link/qt/QtStripSockets.h"
+#include "repeater/app/BoardBackdrop.h"
+#include "repeater/app/CurrentLayoutChoice.h"
+#include "repeater/app/LayoutResizeRule.h"
 #include "repeater/app/QtEventPump.h"
-#include "repeater/board/BoardServices.h"
+#include "repeater/app/RepeaterPlatform.h"
+#include "repeater/board/Backdrop.h"
 #include "repeater/board/RepeaterBoard.h"
 #include "repeater/board/RepeaterLink.h"
+#include "repeater/lamps/RepeaterLampOutputs.h"
+#include "repeater/lamps/ftdi/UsbLampBoxes.h"
+#include "repeater/lamps/serial/SerialLampBox.h"
+#include "repeater/lamps/setup/SetupWindow.h"
+#include "repeater/sound/DSound.h"
+#include "repeater/sound/RepeaterSounds.h"
 #include "restperiod/RestPeriodWindow.h"
 
 namespace vek {
 
-// A rectangle of the screen in twips.
-struct ScreenArea {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-
 struct RepeaterMainSetup {
     DataFolders folders;
-    ScreenArea workArea;  // the desktop less its panels: the board is centred in it
-    ScreenArea screen;    // the whole screen: the rest window starts in its centre
+    RepeaterPlatform platform;
     // Ends the process; called last by the shut-down, and at once for a strip number above
     // 1023. Nothing of the repeater runs after it.
     std::function<void()> endProcess;
@@ -41,17 +43,27 @@ struct RepeaterMainSetup {
 
 class RepeaterMain {
 public:
+    // The program entry up to the board: screen saver off, the backdrop over the work area
+    // with the splash, the sound device, the layout choice (`ManualRez` when Shift is held),
+    // and the chosen board shown centred in the work area.
     explicit RepeaterMain(RepeaterMainSetup setup);
     RepeaterMain(const RepeaterMain&) = delete;
     RepeaterMain& operator=(const RepeaterMain&) = delete;
 
-    // Shows the board centred in the work area, then the start-up steps: lamp outputs dark,
-    // lamp pictures, board defaults, the strip names and list, whose first entry starts the
-    // link for strip 1.
+    // The rest of the entry: `InitRepeater`, then the process priority raised.
+    void Start();
+    // Data folders, speakers, lamp outputs dark, pictures, board defaults, strip list, idle
+    // names, the settings file, strip "1" when still empty, the intro sound, the backdrop,
+    // the splash hidden, the lamp boxes; `StartingUp` ends with it.
     void InitRepeater();
-    // Closes both sockets, darkens the lamp outputs, lets events run for 250 ms and ends the
-    // process. Runs once.
+    // Closes both sockets, darkens the lamp outputs, lets events run for 250 ms, lets the
+    // screen saver run again, shows the taskbar, closes the lamp boxes and ends the process.
+    // Runs once.
     void ShutDownRepeater();
+
+    bool StartingUp() const { return startingUp_; }
+    bool ManualLayout() const { return choice_.manualLayout; }
+    const RepeaterLayoutInfo& LayoutInfo() const { return *choice_.layout; }
 
     Form& Layout() { return layout_; }
     FormView& View() { return *view_; }
@@ -59,31 +71,52 @@ public:
     RepeaterBoard& Board() { return board_; }
     RepeaterLink& Link() { return link_; }
     RestPeriodWindow& RestPeriod() { return restPeriod_; }
+    Backdrop& Background() { return backdrop_; }
+    SetupWindow& Setup() { return setupWindow_; }
+    DSound& Sound() { return sound_; }
+    RepeaterSounds& Sounds() { return sounds_; }
+    RepeaterLampOutputs& Lamps() { return lamps_; }
     const StripNamesTable& Names() const { return names_; }
 
 private:
+    LayoutDecision EnterProgram();
     void ShowLayoutCentred();
+    void WireLayoutEvents();
     void DarkenLampOutputs();
+    void FillStripLists();
+    void ShowBackdropAsChosen();
 
     RepeaterMainSetup setup_;
+    RepeaterPlatform& platform_;
+    bool startingUp_ = true;
     QtScheduler scheduler_;
     PictureAssets assets_;
     QtPictureLoader loader_;
     DiskFileLookup files_;
     BoutState state_;
     StripNamesTable names_;
-    SilentEventSounds sounds_;
-    DarkLampOutputs lamps_;
     QtEventPump pump_;
+    Backdrop backdrop_;
+    std::unique_ptr<FormView> backdropView_;
+    DSound sound_;
+    LayoutDecision choice_;
     Form layout_;
     RestPeriodWindow restPeriod_;
+    RepeaterSounds sounds_;
+    UsbLampBoxes usb_;
+    SerialLampBox serial_;
+    RepeaterLampOutputs lamps_;
     RepeaterBoard board_;
     QtAnnouncementSocket announcements_;
     QtBoutConnection connection_;
     RepeaterLink link_;
+    BoardBackdrop backdropControl_;
+    SetupWindow setupWindow_;
+    LayoutResizeRule resizeRule_;
     // Last, so they go first: they watch the forms.
     std::unique_ptr<FormView> view_;
     std::unique_ptr<FormView> restView_;
+    std::unique_ptr<FormView> setupView_;
     bool shuttingDown_ = false;
 };
 

@@ -1,35 +1,65 @@
 // VekRepeater: the audience board of one strip, fed by that strip's scoring machine.
 #include <QApplication>
-#include <QScreen>
+#include <QDBusConnection>
+#include <cstdlib>
 
+#include "platform/KeyState.h"
+#include "platform/ProcessPriority.h"
+#include "platform/ScreenSaver.h"
+#include "platform/Speakers.h"
+#include "platform/Taskbar.h"
+#include "platform/WorkArea.h"
+#include "repeater/app/FirstPaintMarker.h"
+#include "repeater/app/QtManualLayoutPicker.h"
 #include "repeater/app/RepeaterMain.h"
-
-namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-vek::ScreenArea InTwips(const QRect& pixels) {
-    return {pixels.left() * kTwipsPerPixel, pixels.top() * kTwipsPerPixel,
-            pixels.width() * kTwipsPerPixel, pixels.height() * kTwipsPerPixel};
-}
-
-}  // namespace
+#include "repeater/lamps/ftdi/LibFtdiBus.h"
+#include "repeater/lamps/parport/PpdevParallelPort.h"
+#include "repeater/lamps/serial/SerialPortCatalogue.h"
+#include "repeater/sound/SdlAudioDevice.h"
 
 int main(int argc, char** argv) {
+    // SDL's audio would otherwise catch SIGINT and SIGTERM for an SDL event loop this program
+    // does not run, and the repeater could no longer be stopped by them.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
     QApplication app(argc, argv);
-    const QScreen* screen = QGuiApplication::primaryScreen();
+
+    vek::DBusScreenSaver screenSaver(QDBusConnection::sessionBus(), "VekRepeater");
+    vek::DesktopTaskbar taskbar;
+    vek::QtWorkArea workArea;
+    vek::NiceProcessPriority priority;
+    vek::AlsaSpeakers speakers;
+    vek::QtKeyState keys;
+    vek::QtManualLayoutPicker manualPicker;
+    vek::SdlAudioDevice audio;
+    vek::PpdevParallelPort parallel;
+    vek::LibFtdiBus ftdi;
+    vek::QtSerialPortCatalogue serialPorts;
+
     bool ended = false;
     vek::RepeaterMain repeater(vek::RepeaterMainSetup{
         .folders = vek::DataFolders::Under(vek::RunningProgramFolder().value_or(".")),
-        .workArea = InTwips(screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768)),
-        .screen = InTwips(screen ? screen->geometry() : QRect(0, 0, 1024, 768)),
+        .platform = {.screenSaver = screenSaver,
+                     .taskbar = taskbar,
+                     .workArea = workArea,
+                     .priority = priority,
+                     .speakers = speakers,
+                     .keys = keys,
+                     .manualPicker = manualPicker,
+                     .audio = audio,
+                     .parallel = parallel,
+                     .ftdi = ftdi,
+                     .serialPorts = serialPorts},
         .endProcess =
             [&ended] {
                 ended = true;
                 QCoreApplication::exit(0);
             },
     });
-    repeater.InitRepeater();
+    // Only for the start-up benchmark: the board is never told about it.
+    if (std::getenv("VEK_FIRST_PAINT_MARKER") != nullptr) {
+        new vek::FirstPaintMarker(&repeater.View());
+    }
+    repeater.Start();
     // The start-up may already have ended the program (a strip number above 1023).
     return ended ? 0 : app.exec();
 }

@@ -1,45 +1,205 @@
-// A whole repeater in the test process, in a folder of its own, and the strips the tests use.
+// A whole repeater in the test process, in a folder of its own, on a desktop of stand-ins
+// that write what they are asked into one journal; and the strips the tests use.
 #pragma once
 
+#include <QDBusConnection>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QUdpSocket>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "link/StripLabels.h"
+#include "platform/ScreenSaver.h"
 #include "repeater/app/RepeaterMain.h"
+#include "repeater/lamps/emulator/EmulatedLampBox.h"
+#include "repeater/sound/DefaultSounds.h"
+#include "repeater/sound/SdlAudioDevice.h"
 #include "tests/form/QtTestApp.h"
+#include "tests/repeater_lamps/FakeFtdiBus.h"
 
 namespace vek::testing {
+
+using Journal = std::vector<std::string>;
+
+// The session-bus inhibitor without a bus (as on a machine without a desktop session), with
+// each request written down.
+class JournalScreenSaver final : public ScreenSaver {
+public:
+    explicit JournalScreenSaver(Journal& journal) : journal_(journal) {}
+    bool SetScreenSaverActive(bool active) override {
+        journal_.push_back(active ? "screen saver on" : "screen saver off");
+        return real_.SetScreenSaverActive(active);
+    }
+
+private:
+    Journal& journal_;
+    DBusScreenSaver real_{QDBusConnection("vek-test-no-bus"), "VekRepeater"};
+};
+
+class JournalTaskbar final : public Taskbar {
+public:
+    explicit JournalTaskbar(Journal& journal) : journal_(journal) {}
+    bool ShowTaskbar(bool visible) override {
+        journal_.push_back(visible ? "taskbar shown" : "taskbar hidden");
+        return real_.ShowTaskbar(visible);
+    }
+    bool Wanted() const { return real_.Wanted(); }
+
+private:
+    Journal& journal_;
+    DesktopTaskbar real_;
+};
+
+class FixedWorkArea final : public WorkArea {
+public:
+    FixedWorkArea(QRect screen, QRect work) : screen_(screen), work_(work) {}
+    DesktopRect GetWorkArea() const override { return PixelsToTwips(work_); }
+    QRect ScreenPixels() const override { return screen_; }
+
+private:
+    QRect screen_;
+    QRect work_;
+};
+
+class JournalPriority final : public ProcessPriority {
+public:
+    explicit JournalPriority(Journal& journal) : journal_(journal) {}
+    int RaiseProcessPriority() override {
+        journal_.push_back("priority raised");
+        return 0;
+    }
+
+private:
+    Journal& journal_;
+};
+
+class JournalSpeakers final : public Speakers {
+public:
+    explicit JournalSpeakers(Journal& journal) : journal_(journal) {}
+    UnmuteResult UnmuteSpeakers() override {
+        journal_.push_back("speakers unmuted");
+        return UnmuteResult::Skipped;
+    }
+
+private:
+    Journal& journal_;
+};
+
+class HeldKeys final : public KeyState {
+public:
+    explicit HeldKeys(bool shift) : shift_(shift) {}
+    bool ShiftHeld() const override { return shift_; }
+
+private:
+    bool shift_;
+};
+
+// Presses one button of `ManualRez` ("cmdNormal(3)", "cmdAutomatic"), or closes the window
+// when given none.
+class PressingPicker final : public ManualLayoutPicker {
+public:
+    explicit PressingPicker(std::string button) : button_(std::move(button)) {}
+    void WaitForChoice(ManualRez& window) override {
+        window.Show();
+        if (button_.empty()) {
+            window.Window().Close();
+        } else {
+            window.Window().Click(button_);
+        }
+    }
+
+private:
+    std::string button_;
+};
+
+// Every byte sent to the parallel port, in the journal as "lpt 378 00".
+class JournalParallelPort final : public ParallelPort {
+public:
+    explicit JournalParallelPort(Journal& journal) : journal_(journal) {}
+    void WriteData(std::int16_t address, std::uint8_t byte) override {
+        char line[32];
+        std::snprintf(line, sizeof line, "lpt %X %02X", static_cast<std::uint16_t>(address), byte);
+        journal_.emplace_back(line);
+    }
+
+private:
+    Journal& journal_;
+};
+
+struct TestDesktop {
+    QRect screen{0, 0, 1024, 768};
+    QRect work{0, 0, 1024, 740};
+    bool shiftHeld = false;
+    std::string manualButton{};    // pressed in `ManualRez` when Shift is held
+    bool defaultSounds = false;  // the default wave files in the sounds folder
+    std::vector<test::FakeFtdiDevice> usbDevices{};
+};
 
 // The program's parts as main wires them, with the end of the process counted instead.
 class TestRepeater {
 public:
-    TestRepeater() : main_(Setup()) {}
+    explicit TestRepeater(TestDesktop desktop = {})
+        : desktop_(std::move(desktop)),
+          workArea_(desktop_.screen, desktop_.work),
+          keys_(desktop_.shiftHeld),
+          picker_(desktop_.manualButton) {
+        TestApp();
+        bus_.devices = desktop_.usbDevices;
+        const DataFolders folders = DataFolders::Under(Folder());
+        if (desktop_.defaultSounds) WriteDefaultSounds(folders.SoundsFolder);
+        main_ = std::make_unique<RepeaterMain>(
+            RepeaterMainSetup{.folders = folders,
+                              .platform = {.screenSaver = screenSaver_,
+                                           .taskbar = taskbar_,
+                                           .workArea = workArea_,
+                                           .priority = priority_,
+                                           .speakers = speakers_,
+                                           .keys = keys_,
+                                           .manualPicker = picker_,
+                                           .audio = audio_,
+                                           .parallel = parallel_,
+                                           .ftdi = bus_,
+                                           .serialPorts = serialPorts_},
+                              .endProcess = [this] {
+                                  ++ends_;
+                                  journal_.push_back("end");
+                              }});
+    }
 
-    RepeaterMain& Main() { return main_; }
-    Form& Layout() { return main_.Layout(); }
-    Element E(std::string_view name) { return main_.Layout().Element(name); }
+    RepeaterMain& Main() { return *main_; }
+    Form& Layout() { return main_->Layout(); }
+    Element E(std::string_view name) { return main_->Layout().Element(name); }
     int Ends() const { return ends_; }
     std::string Folder() const { return dir_.path().toStdString(); }
+    Journal& Log() { return journal_; }
+    test::FakeFtdiBus& Usb() { return bus_; }
+    const JournalTaskbar& Taskbar() const { return taskbar_; }
 
     // Without the start-up: the stock lamp pictures, then the strip typed into the box.
     void ChooseWithoutStartUp(const std::string& stripText) {
-        main_.Board().LoadLampPictures(DataFolders::Under(Folder()).GraphicsFolder);
+        main_->Board().LoadLampPictures(DataFolders::Under(Folder()).GraphicsFolder);
         E("cboStripNum").SetText(stripText);
     }
 
 private:
-    RepeaterMainSetup Setup() {
-        TestApp();
-        return {.folders = DataFolders::Under(Folder()),
-                .workArea = {0, 0, 1024 * 15, 740 * 15},
-                .screen = {0, 0, 1024 * 15, 768 * 15},
-                .endProcess = [this] { ++ends_; }};
-    }
-
     QTemporaryDir dir_;
+    TestDesktop desktop_;
+    Journal journal_;
+    JournalScreenSaver screenSaver_{journal_};
+    JournalTaskbar taskbar_{journal_};
+    FixedWorkArea workArea_;
+    JournalPriority priority_{journal_};
+    JournalSpeakers speakers_{journal_};
+    HeldKeys keys_;
+    PressingPicker picker_;
+    SdlAudioDevice audio_;
+    JournalParallelPort parallel_{journal_};
+    test::FakeFtdiBus bus_;
+    FixedSerialPortCatalogue serialPorts_{{}};
     int ends_ = 0;
-    RepeaterMain main_;
+    std::unique_ptr<RepeaterMain> main_;
 };
 
 // Whether nobody holds the announcement port of strip `n` right now.
