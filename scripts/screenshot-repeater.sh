@@ -1,16 +1,55 @@
 #!/usr/bin/env bash
-# Saves a picture of the repeater board in the middle of a bout: a virtual 1024x768 display,
-# the scoring-machine stand-in serving strip 1 a fixed stream (names, photos, flags, a score of
-# 4:2, the clock at 2:17 in the second period and a lit left lamp), and VekRepeater on it.
-#   ./scripts/screenshot-repeater.sh [PNG]   (default build/screenshots/repeater-1024x768.png)
+# Saves a picture of the repeater board in the middle of a bout: a virtual display of the
+# chosen size, the scoring-machine stand-in serving strip 1 a fixed stream (names, photos,
+# flags, a score of 4:2, the clock at 2:17 in the second period and a lit left lamp), and
+# VekRepeater on it.
+#   ./scripts/screenshot-repeater.sh [--size WxH] [PNG]
+#       one screen (default 1024x768; default PNG build/screenshots/repeater-WxH.png)
+#   ./scripts/screenshot-repeater.sh --all
+#       1024x768, 1366x768, 1920x1080 and 3840x2160, each into build/screenshots/
 # VEK_BUILD_DIR picks another build folder (default build). Strip 1 must be free: stop the
 # demo first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${VEK_BUILD_DIR:-build}
-out=${1:-$build/screenshots/repeater-1024x768.png}
-mkdir -p "$(dirname "$out")"
+sizes=()
+out=
+while (($#)); do
+    case $1 in
+        --size)
+            sizes+=("${2:?--size needs WxH}")
+            shift 2
+            ;;
+        --size=*)
+            sizes+=("${1#--size=}")
+            shift
+            ;;
+        --all)
+            sizes+=(1024x768 1366x768 1920x1080 3840x2160)
+            shift
+            ;;
+        -h | --help)
+            sed -n '2,11p' "$0"
+            exit 0
+            ;;
+        *)
+            out=$1
+            shift
+            ;;
+    esac
+done
+((${#sizes[@]})) || sizes=(1024x768)
+for size in "${sizes[@]}"; do
+    if [[ ! $size =~ ^[0-9]+x[0-9]+$ ]]; then
+        echo "screenshot-repeater: a size is WIDTHxHEIGHT, not '$size'" >&2
+        exit 2
+    fi
+done
+if [ -n "$out" ] && ((${#sizes[@]} > 1)); then
+    echo "screenshot-repeater: one PNG name goes with one size" >&2
+    exit 2
+fi
 
 pids=()
 work=$(mktemp -d)
@@ -78,22 +117,42 @@ stream=$work/moment.bin
     printf '\x03\x00\x01\xff\x00'
 } >"$stream"
 
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
+# One screen: a display of that size, the stand-in replaying the stream, the repeater, and
+# the picture of the whole screen once the last message was served and painted.
+shoot() {
+    local size=$1 png=$2 display=99 own=()
+    while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+        display=$((display + 1))
+    done
+    mkdir -p "$(dirname "$png")"
+    Xvfb ":$display" -screen 0 "${size}x24" -br -nolisten tcp 2>"$work/xvfb.log" &
+    own+=($!)
+    pids+=($!)
+    wait_for "[ -e /tmp/.X11-unix/X$display ]" 10
+
+    : >"$work/standin.log"
+    "$build/bin/vek-scoring-machine" replay "$stream" --strip 1 --rate 20 \
+        2>"$work/standin.log" &
+    own+=($!)
+    pids+=($!)
+    DISPLAY=":$display" QT_QPA_PLATFORM=xcb VEK_FIRST_PAINT_MARKER=1 \
+        "$build/bin/VekRepeater" 2>"$work/repeater.log" &
+    own+=($!)
+    pids+=($!)
+
+    # Served whole to the repeater; then a moment for the board to paint the last message.
+    wait_for "grep -q 'vek-first-paint' '$work/repeater.log'" 30
+    wait_for "grep -q 'has the whole stream' '$work/standin.log'" 30
+    sleep 1
+    DISPLAY=":$display" import -window root "$png"
+    echo "$png"
+    # The repeater, the stand-in and the display go before the next screen takes strip 1.
+    for ((i = ${#own[@]} - 1; i >= 0; i--)); do
+        kill -TERM "${own[i]}" 2>/dev/null || true
+        wait "${own[i]}" 2>/dev/null || true
+    done
+}
+
+for size in "${sizes[@]}"; do
+    shoot "$size" "${out:-$build/screenshots/repeater-$size.png}"
 done
-Xvfb ":$display" -screen 0 1024x768x24 -br -nolisten tcp 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for "[ -e /tmp/.X11-unix/X$display ]" 10
-export DISPLAY=":$display"
-
-"$build/bin/vek-scoring-machine" replay "$stream" --strip 1 --rate 20 2>"$work/standin.log" &
-pids+=($!)
-QT_QPA_PLATFORM=xcb "$build/bin/VekRepeater" 2>"$work/repeater.log" &
-pids+=($!)
-
-# Served whole to the repeater; then a moment for the board to paint the last message.
-wait_for "grep -q 'has the whole stream' '$work/standin.log'" 30
-sleep 1
-import -window root "$out"
-echo "$out"
