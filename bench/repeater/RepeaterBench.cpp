@@ -1,7 +1,7 @@
 // The repeater's program logic with its board shown (offscreen) on real loopback sockets:
 // touch message sent → lamp repainted (median and 99th percentile over 1,000 touches), and
 // the CPU time of the repeater while a scoring machine in another process streams 100 clock
-// messages a second.
+// messages a second. And the program itself: process start to the first painted board.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUdpSocket>
@@ -22,7 +24,12 @@
 #include <vector>
 
 #include "link/WireMessages.h"
+#include "repeater/app/FirstPaintMarker.h"
+#include "repeater/app/QtManualLayoutPicker.h"
 #include "repeater/app/RepeaterMain.h"
+#include "repeater/lamps/emulator/EmulatedLampBox.h"
+#include "repeater/lamps/ftdi/LibFtdiBus.h"
+#include "repeater/sound/SdlAudioDevice.h"
 #include "tools/scoring-machine/ClientHub.h"
 
 namespace vek {
@@ -34,13 +41,54 @@ bool AnnouncementPortFree(int n) {
                       QAbstractSocket::DontShareAddress);
 }
 
+// A 1024 x 768 screen whatever the platform plugin says.
+class Screen1024x768 final : public WorkArea {
+public:
+    DesktopRect GetWorkArea() const override { return PixelsToTwips(ScreenPixels()); }
+    QRect ScreenPixels() const override { return {0, 0, 1024, 768}; }
+};
+
+class NoParallelPort final : public ParallelPort {
+public:
+    void WriteData(std::int16_t, std::uint8_t) override {}
+};
+
+// The desktop as the program has it, but without a session bus, lamp hardware or serial ports
+// (the board alone is measured).
+struct BenchDesktop {
+    DBusScreenSaver screenSaver{QDBusConnection("vek-bench-no-bus"), "VekRepeater"};
+    DesktopTaskbar taskbar;
+    Screen1024x768 workArea;
+    NiceProcessPriority priority;
+    AlsaSpeakers speakers;
+    QtKeyState keys;
+    QtManualLayoutPicker picker;
+    SdlAudioDevice audio;
+    NoParallelPort parallel;
+    LibFtdiBus ftdi;
+    FixedSerialPortCatalogue serialPorts{{}};
+
+    RepeaterPlatform Platform() {
+        return {.screenSaver = screenSaver,
+                .taskbar = taskbar,
+                .workArea = workArea,
+                .priority = priority,
+                .speakers = speakers,
+                .keys = keys,
+                .manualPicker = picker,
+                .audio = audio,
+                .parallel = parallel,
+                .ftdi = ftdi,
+                .serialPorts = serialPorts};
+    }
+};
+
 // The repeater as the program wires it, its board shown, listening on `stripText`.
 class ShownRepeater {
 public:
     explicit ShownRepeater(const std::string& stripText)
         : main_({.folders = DataFolders::Under(dir_.path().toStdString()),
-                 .workArea = {0, 0, 1024 * 15, 768 * 15},
-                 .screen = {0, 0, 1024 * 15, 768 * 15},
+                 .platform = desktop_.Platform(),
                  .endProcess = [] {}}) {
         main_.Board().LoadLampPictures(
             DataFolders::Under(dir_.path().toStdString()).GraphicsFolder);
@@ -51,6 +99,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    BenchDesktop desktop_;
     RepeaterMain main_;
 };
 
@@ -237,6 +286,53 @@ void BM_ClockStreamCpu(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ClockStreamCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The program as a user starts it, offscreen and with SDL's dummy audio: from starting the
+// process to the board's first paint (told by its marker line), median of a few starts.
+void BM_StartUpToFirstPaint(benchmark::State& state) {
+    const QString program = QCoreApplication::applicationDirPath() + "/VekRepeater";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    env.insert("VEK_FIRST_PAINT_MARKER", "1");
+    constexpr int kStarts = 5;
+    std::vector<double> millis;
+    for (auto _ : state) {
+        millis.clear();
+        for (int i = 0; i < kStarts; ++i) {
+            QProcess repeater;
+            repeater.setProcessEnvironment(env);
+            repeater.setProcessChannelMode(QProcess::SeparateChannels);
+            repeater.setReadChannel(QProcess::StandardError);
+            QElapsedTimer clock;
+            clock.start();
+            repeater.start(program, {});
+            if (!repeater.waitForStarted(5000)) {
+                return state.SkipWithError("VekRepeater did not start");
+            }
+            QByteArray seen;
+            QDeadlineTimer deadline(20000);
+            while (!seen.contains(FirstPaintMarker::kLine) && !deadline.hasExpired() &&
+                   repeater.state() == QProcess::Running) {
+                repeater.waitForReadyRead(100);
+                seen += repeater.readAllStandardError();
+            }
+            const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            repeater.terminate();
+            if (!repeater.waitForFinished(5000)) repeater.kill();
+            repeater.waitForFinished(5000);
+            if (!seen.contains(FirstPaintMarker::kLine)) {
+                return state.SkipWithError("no first paint within 20 s");
+            }
+            millis.push_back(ms);
+        }
+    }
+    state.counters["starts"] = kStarts;
+    state.counters["median_ms"] = Percentile(millis, 0.5);
+    state.counters["min_ms"] = Percentile(millis, 0.0);
+    state.counters["max_ms"] = Percentile(millis, 1.0);
+}
+BENCHMARK(BM_StartUpToFirstPaint)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vek
