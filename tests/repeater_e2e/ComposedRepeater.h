@@ -7,6 +7,7 @@
 #include <QHostAddress>
 #include <QUdpSocket>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
