@@ -107,7 +107,8 @@ TEST(RepeaterStartUpTest, ShutDownDarkensEveryOutputThenReleasesTheDesktop) {
     // The box's last command switched every line off before it was closed.
     DlpIo8Lines lines{};
     lines.fill(true);
-    for (char byte : repeater.Usb().WritesTo(1).back()) ApplyDlpIo8Byte(lines, byte);
+    const std::string last = repeater.Usb().WritesTo(1).back();
+    for (char byte : last) ApplyDlpIo8Byte(lines, byte);
     for (int line = 2; line <= 8; ++line) EXPECT_FALSE(lines[line]) << "line " << line;
     EXPECT_FALSE(repeater.Usb().IsOpen(1));
 }
