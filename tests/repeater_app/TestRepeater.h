@@ -132,7 +132,7 @@ struct TestDesktop {
     QRect screen{0, 0, 1024, 768};
     QRect work{0, 0, 1024, 740};
     bool shiftHeld = false;
-    std::string manualButton{};    // pressed in `ManualRez` when Shift is held
+    std::string manualButton{};  // pressed in `ManualRez` when Shift is held
     bool defaultSounds = false;  // the default wave files in the sounds folder
     std::vector<test::FakeFtdiDevice> usbDevices{};
 };
