@@ -18,9 +18,6 @@
 #include "repeater/sound/SdlAudioDevice.h"
 
 int main(int argc, char** argv) {
-    // SDL's audio would otherwise catch SIGINT and SIGTERM for an SDL event loop this program
-    // does not run, and the repeater could no longer be stopped by them.
-    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
     QApplication app(argc, argv);
 
     vek::DBusScreenSaver screenSaver(QDBusConnection::sessionBus(), "VekRepeater");

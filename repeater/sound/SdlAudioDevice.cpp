@@ -13,6 +13,9 @@ SdlAudioDevice::~SdlAudioDevice() {
 std::optional<AudioFormat> SdlAudioDevice::Open(const AudioFormat& wanted,
                                                 AudioRenderer& renderer) {
     Close();
+    // SDL would otherwise catch SIGINT and SIGTERM for an SDL event loop no program of ours
+    // runs, and the program could no longer be stopped by them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::nullopt;
     subsystemUp_ = true;
 
