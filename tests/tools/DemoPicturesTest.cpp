@@ -6,14 +6,14 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "QtTestApp.h"
+#include "tests/form/QtTestApp.h"
 #include "tools/scoring-machine/DemoScript.h"
 
 namespace vek {
 namespace {
 
 TEST(DemoPicturesTest, EveryNamedPictureIsWrittenInItsFormat) {
-    testing::EnsureQtApp();
+    TestApp();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const DemoFolder folder(dir.filePath("VekTVdata").toStdString(), false);
@@ -36,7 +36,7 @@ TEST(DemoPicturesTest, EveryNamedPictureIsWrittenInItsFormat) {
 }
 
 TEST(DemoPicturesTest, UnwritableFolderIsReported) {
-    testing::EnsureQtApp();
+    TestApp();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QFile blocker(dir.filePath("file"));

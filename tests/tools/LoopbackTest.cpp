@@ -10,9 +10,10 @@
 #include <QUdpSocket>
 #include <memory>
 
-#include "QtTestApp.h"
 #include "link/BoutDecoder.h"
 #include "link/StripLabels.h"
+#include "tests/form/QtTestApp.h"
+#include "tests/link_qt/WaitUntil.h"
 #include "tools/scoring-machine/Announcer.h"
 #include "tools/scoring-machine/ClientHub.h"
 #include "tools/scoring-machine/DemoRunner.h"
@@ -23,8 +24,7 @@
 namespace vek {
 namespace {
 
-using testing::EnsureQtApp;
-using testing::WaitFor;
+using testing::WaitUntil;
 
 // A strip from `first` on whose bout-stream port the hub listens and whose announcement port
 // is free, so tests running side by side do not meet; 0 when there is none.
@@ -94,7 +94,7 @@ QByteArray Bytes(const std::vector<std::uint8_t>& v) {
 }
 
 TEST(LoopbackTest, AnnouncesAndServesTheDemoToAClientThatGreets) {
-    EnsureQtApp();
+    TestApp();
     ClientHub hub;
     const int strip = ListenOnFreeStrip(hub, 900);
     ASSERT_NE(strip, 0);
@@ -105,7 +105,7 @@ TEST(LoopbackTest, AnnouncesAndServesTheDemoToAClientThatGreets) {
     ASSERT_TRUE(ear.bind(QHostAddress::AnyIPv4, announcementPort));
     Announcer announcer(QHostAddress::LocalHost, QHostAddress::LocalHost, announcementPort);
     announcer.Start(100);
-    ASSERT_TRUE(WaitFor([&] { return ear.hasPendingDatagrams(); }));
+    ASSERT_TRUE(WaitUntil([&] { return ear.hasPendingDatagrams(); }));
     EXPECT_EQ(ear.receiveDatagram().data(), QByteArray("127.0.0.1"));
     ear.close();
 
@@ -121,7 +121,7 @@ TEST(LoopbackTest, AnnouncesAndServesTheDemoToAClientThatGreets) {
     QObject::connect(&client, &StripListener::BytesArrived,
                      [&](const QByteArray& bytes) { received += bytes; });
     ASSERT_TRUE(client.Start());
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         const auto kinds = Kinds(received);
         return Holds(kinds, 1) && Holds(kinds, 2) && Holds(kinds, 4);
     }));
@@ -130,7 +130,7 @@ TEST(LoopbackTest, AnnouncesAndServesTheDemoToAClientThatGreets) {
 }
 
 TEST(LoopbackTest, ClientsComeAndGoAndEachGetsTheWholeBout) {
-    EnsureQtApp();
+    TestApp();
     ClientHub hub;
     const int strip = ListenOnFreeStrip(hub, 920);
     ASSERT_NE(strip, 0);
@@ -152,27 +152,27 @@ TEST(LoopbackTest, ClientsComeAndGoAndEachGetsTheWholeBout) {
         return kinds.size() > 5 && kinds.front() == 1 && !Holds(kinds, 0);
     };
     ASSERT_TRUE(
-        WaitFor([&] { return servedSinceJoin(a->Received) && servedSinceJoin(b.Received); }));
+        WaitUntil([&] { return servedSinceJoin(a->Received) && servedSinceJoin(b.Received); }));
     EXPECT_EQ(hub.ClientCount(), 2);
     EXPECT_EQ(greeted.count(), 1);
     EXPECT_EQ(other.count(), 1);
 
     // One leaves; the other is still served.
     a->Leave();
-    ASSERT_TRUE(WaitFor([&] { return hub.ClientCount() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return hub.ClientCount() == 1; }));
     a.reset();
     const qsizetype before = b.Received.size();
-    ASSERT_TRUE(WaitFor([&] { return b.Received.size() > before + 100; }));
+    ASSERT_TRUE(WaitUntil([&] { return b.Received.size() > before + 100; }));
 
     // It comes back and is served from the start of the bout again.
     RawClient again(port, kGreetingBytes);
-    ASSERT_TRUE(WaitFor([&] { return servedSinceJoin(again.Received); }));
+    ASSERT_TRUE(WaitUntil([&] { return servedSinceJoin(again.Received); }));
     EXPECT_EQ(hub.ClientCount(), 2);
     EXPECT_EQ(greeted.count(), 2);
 }
 
 TEST(LoopbackTest, ReplayServesTheFileByteExactToEachClient) {
-    EnsureQtApp();
+    TestApp();
     const std::vector<std::uint8_t> stream = SampleStream();
     for (const double rate : {0.0, 1000.0}) {
         ClientHub hub;
@@ -181,20 +181,20 @@ TEST(LoopbackTest, ReplayServesTheFileByteExactToEachClient) {
         ReplayRunner replay(stream, rate, hub);
         QSignalSpy served(&replay, &ReplayRunner::ClientServed);
         RawClient first(*BoutStreamPort(strip), kGreetingBytes);
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(WaitUntil([&] {
             return served.count() == 1 && first.Received.size() >= qsizetype(stream.size());
         })) << "rate "
             << rate;
         EXPECT_EQ(first.Received, Bytes(stream));
         // A later client gets the stream from its start.
         RawClient second(*BoutStreamPort(strip), kGreetingBytes);
-        ASSERT_TRUE(WaitFor([&] { return second.Received.size() >= qsizetype(stream.size()); }));
+        ASSERT_TRUE(WaitUntil([&] { return second.Received.size() >= qsizetype(stream.size()); }));
         EXPECT_EQ(second.Received, Bytes(stream));
     }
 }
 
 TEST(LoopbackTest, RecordCapturesWhatTheStripServes) {
-    EnsureQtApp();
+    TestApp();
     const std::vector<std::uint8_t> stream = SampleStream();
     ClientHub hub;
     const int strip = ListenOnFreeStrip(hub, 960);
@@ -213,8 +213,8 @@ TEST(LoopbackTest, RecordCapturesWhatTheStripServes) {
     ASSERT_TRUE(listener.Start());
     announcer.Start(100);
 
-    ASSERT_TRUE(WaitFor([&] { return recorder.BytesWritten() >= qint64(stream.size()); }));
-    ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return recorder.BytesWritten() >= qint64(stream.size()); }));
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }));
     EXPECT_EQ(greeted.count(), 1);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
