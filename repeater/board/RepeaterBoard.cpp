@@ -251,43 +251,30 @@ void RepeaterBoard::SwapSides() {
 }
 
 void RepeaterBoard::ResetBoard() {
-    StatusGroup& s = state_.Status;
-    ClockGroup& c = state_.Clock;
-
     ClearIdentity();
     E("lblMatchLeft").Hide();
     E("lblMatchRight").Hide();
 
-    s.ClockWhite = true;
     for (const char* name : kClockLabels) E(name).SetForeColour(kWhite);
-
-    s.SoundOn = true;
     E("imgSpeaker").SetPicture(Asset(BoardAssets::kSpeaker));
-
-    s.PriorityLeft = s.PriorityRight = false;
     E("lblPriority_Left").SetForeColour(kOff);
     E("lblPriority_Right").SetForeColour(kOff);
 
-    s.CardLeft = s.CardRight = CardState::None;
     cardLeft_ = cardRight_ = CardState::None;
     ShowCard("shpCard_Left", cardLeft_);
     ShowCard("shpCard_Right", cardRight_);
 
-    s.FormatPeriods = 1;
-    state_.Identity.MatchType = 0;
-    s.SidesSwapped = false;
     if (state_.DisplaySwapped) SwapSides();
+    // The kept values take their reset values here, once the display is swapped back and
+    // before the period dots and the lamp outputs read them.
+    ResetBoutState(state_);
 
-    s.ScoreLeft = s.ScoreRight = s.MatchLeft = s.MatchRight = 0;
-    s.Weapon = 0;
     for (const char* name : {"lblScore_Left", "lblScore_Right", "lblMatchLeft", "lblMatchRight"}) {
         E(name).SetCaption("0");
     }
     E("cmdWeapon_Select").SetPicture(E("imgFoil").Picture());
     E("imgLogo").Hide();
 
-    state_.Touch.TouchLamps = 0;
-    state_.Touch.Lamps = LampState{};
     E("imgTouchLeft").SetPicture(lampPictures_.FrontLeftNoTouch);
     E("imgTouchRight").SetPicture(lampPictures_.FrontRightNoTouch);
     E("shpLeft_Blocking").SetFillColour(kBlockingOff);
@@ -295,11 +282,6 @@ void RepeaterBoard::ResetBoard() {
     E("shpLeftSBC").SetFillColour(kOff);
     E("shpRightSBC").SetFillColour(kOff);
 
-    c.Minutes = 3;
-    c.Seconds = 0;
-    c.Hundredths = 0;
-    c.Period = 1;
-    c.ScoringDisarmed = false;
     E("lblMins").SetCaption("3");
     E("lblSecs").SetCaption("00");
     E("lblColon").SetCaption(":");
@@ -307,8 +289,6 @@ void RepeaterBoard::ResetBoard() {
     ShowPeriodDots();
 
     E("lblScoringDisarmed").Hide();
-    state_.PicturePathDecided = false;
-    c.NonCombat = CardState::None;
     E("shpNonCombat").SetBorderColour(kOff);
 
     services_.restPeriod.Hide();
