@@ -6,13 +6,7 @@
 
 namespace vek {
 
-namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-}  // namespace
-
-DesktopRect PixelsToTwips(const QRect& pixels) {
+TwipsRect PixelsToTwips(const QRect& pixels) {
     return {pixels.x() * kTwipsPerPixel, pixels.y() * kTwipsPerPixel,
             pixels.width() * kTwipsPerPixel, pixels.height() * kTwipsPerPixel};
 }
@@ -20,8 +14,8 @@ DesktopRect PixelsToTwips(const QRect& pixels) {
 QtWorkArea::QtWorkArea(QScreen* screen)
     : screen_(screen != nullptr ? screen : QGuiApplication::primaryScreen()) {}
 
-DesktopRect QtWorkArea::GetWorkArea() const {
-    return screen_ != nullptr ? PixelsToTwips(screen_->availableGeometry()) : DesktopRect{};
+TwipsRect QtWorkArea::GetWorkArea() const {
+    return screen_ != nullptr ? PixelsToTwips(screen_->availableGeometry()) : TwipsRect{};
 }
 
 QRect QtWorkArea::ScreenPixels() const {

@@ -3,27 +3,20 @@
 
 #include <QRect>
 
+#include "form/Twips.h"
+
 class QScreen;
 
 namespace vek {
 
-// A rectangle of the desktop in twips.
-struct DesktopRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const DesktopRect&, const DesktopRect&) = default;
-};
-
 // Pixels to twips at the standard 15 twips per pixel.
-DesktopRect PixelsToTwips(const QRect& pixels);
+TwipsRect PixelsToTwips(const QRect& pixels);
 
 class WorkArea {
 public:
     virtual ~WorkArea() = default;
     // `GetWorkArea`: left, top, width and height of the work area in twips.
-    virtual DesktopRect GetWorkArea() const = 0;
+    virtual TwipsRect GetWorkArea() const = 0;
     // The whole screen in pixels (its width and height choose the board's layout).
     virtual QRect ScreenPixels() const = 0;
 };
@@ -34,7 +27,7 @@ public:
     // Null takes the primary screen.
     explicit QtWorkArea(QScreen* screen = nullptr);
 
-    DesktopRect GetWorkArea() const override;
+    TwipsRect GetWorkArea() const override;
     QRect ScreenPixels() const override;
 
 private:

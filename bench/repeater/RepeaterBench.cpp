@@ -44,7 +44,7 @@ bool AnnouncementPortFree(int n) {
 // A 1024 x 768 screen whatever the platform plugin says.
 class Screen1024x768 final : public WorkArea {
 public:
-    DesktopRect GetWorkArea() const override { return PixelsToTwips(ScreenPixels()); }
+    TwipsRect GetWorkArea() const override { return PixelsToTwips(ScreenPixels()); }
     QRect ScreenPixels() const override { return {0, 0, 1024, 768}; }
 };
 

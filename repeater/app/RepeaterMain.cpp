@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "form/Twips.h"
 #include "repeater/board/BackView.h"
 #include "repeater/board/artwork/RepeaterArtwork.h"
 
@@ -12,17 +13,11 @@ namespace {
 
 constexpr Colour kIdleNameColour = 0xA0A0A0;
 constexpr int kShutDownWaitMs = 250;
-constexpr int kTwipsPerPixel = 15;
 
 PictureAssets RepeaterAssets() {
     PictureAssets assets;
     RegisterRepeaterArtwork(assets);
     return assets;
-}
-
-TwipsRect WorkAreaOf(const WorkArea& platform) {
-    const DesktopRect work = platform.GetWorkArea();
-    return {work.left, work.top, work.width, work.height};
 }
 
 }  // namespace
@@ -85,7 +80,7 @@ RepeaterMain::RepeaterMain(RepeaterMainSetup setup)
 
 LayoutDecision RepeaterMain::EnterProgram() {
     platform_.screenSaver.SetScreenSaverActive(false);
-    const TwipsRect work = WorkAreaOf(platform_.workArea);
+    const TwipsRect work = platform_.workArea.GetWorkArea();
     backdrop_.Cover(work);
     backdrop_.ShowSplash(work);
     // The setup window's load: the splash gets painted, and the sound device opens. Without

@@ -8,21 +8,13 @@
 #include <string_view>
 
 #include "form/FormDefinition.h"
+#include "form/Twips.h"
 #include "repeater/board/RepeaterLayout.h"
 
 namespace vek {
 
 // The button group of a layout in the manual choice.
 enum class LayoutGroup : std::uint8_t { Normal, Wide };
-
-// A rectangle in twips.
-struct TwipsRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
-};
 
 // The places and fonts each layout was drawn with (twips, points). The right-hand twins of
 // the score and the lamp mirror the left-hand ones across the window's middle.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "form/Twips.h"
 #include "link/BoutDecoder.h"
 #include "link/WireMessages.h"
 
@@ -12,7 +13,6 @@ namespace {
 constexpr const char* kLongTitle = "Vek Network Repeater, Release F";
 constexpr const char* kShortTitle = "Vek NetRepeater, Rel. F";
 constexpr int kNarrowWindowPixels = 800;
-constexpr int kTwipsPerPixel = 15;
 constexpr int kHighestStripNumber = 1023;
 
 }  // namespace

@@ -55,15 +55,15 @@ TEST(TickCount, ReadsTheLow32BitsOfTheMonotonicClock) {
 }
 
 TEST(WorkArea, TwipsAreFifteenPerPixel) {
-    EXPECT_EQ(PixelsToTwips(QRect(10, 20, 800, 570)), (DesktopRect{150, 300, 12000, 8550}));
+    EXPECT_EQ(PixelsToTwips(QRect(10, 20, 800, 570)), (TwipsRect{150, 300, 12000, 8550}));
     TestApp();
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     const QtWorkArea area;
     const QRect available = screen->availableGeometry();
     EXPECT_GT(available.width(), 0);
-    EXPECT_EQ(area.GetWorkArea(), (DesktopRect{available.x() * 15, available.y() * 15,
-                                               available.width() * 15, available.height() * 15}));
+    EXPECT_EQ(area.GetWorkArea(), (TwipsRect{available.x() * 15, available.y() * 15,
+                                             available.width() * 15, available.height() * 15}));
     EXPECT_EQ(area.ScreenPixels(), screen->geometry());
 }
 

@@ -55,7 +55,7 @@ private:
 class FixedWorkArea final : public WorkArea {
 public:
     FixedWorkArea(QRect screen, QRect work) : screen_(screen), work_(work) {}
-    DesktopRect GetWorkArea() const override { return PixelsToTwips(work_); }
+    TwipsRect GetWorkArea() const override { return PixelsToTwips(work_); }
     QRect ScreenPixels() const override { return screen_; }
 
 private:
