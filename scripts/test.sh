@@ -9,12 +9,14 @@ jobs=$(nproc)
 fuzz_seconds=${VEK_FUZZ_SECONDS:-30}
 
 echo "== format check"
-if command -v clang-format >/dev/null; then
-    files=$(git ls-files '*.cpp' '*.h' 2>/dev/null || true)
-    if [ -n "$files" ]; then
-        # shellcheck disable=SC2086
-        clang-format --dry-run --Werror $files
-    fi
+if ! command -v clang-format >/dev/null; then
+    echo "clang-format is missing: the format check cannot run" >&2
+    exit 1
+fi
+files=$(git ls-files '*.cpp' '*.h' 2>/dev/null || true)
+if [ -n "$files" ]; then
+    # shellcheck disable=SC2086
+    clang-format --dry-run --Werror $files
 fi
 
 echo "== build (RelWithDebInfo)"

@@ -3,7 +3,7 @@
 
 #include "platform/Taskbar.h"
 #include "repeater/board/Backdrop.h"
-#include "repeater/lamps/setup/SetupWindow.h"
+#include "repeater/setup/SetupWindow.h"
 
 namespace vek {
 

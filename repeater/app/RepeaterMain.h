@@ -26,7 +26,7 @@
 #include "repeater/lamps/RepeaterLampOutputs.h"
 #include "repeater/lamps/ftdi/UsbLampBoxes.h"
 #include "repeater/lamps/serial/SerialLampBox.h"
-#include "repeater/lamps/setup/SetupWindow.h"
+#include "repeater/setup/SetupWindow.h"
 #include "repeater/sound/DSound.h"
 #include "repeater/sound/RepeaterSounds.h"
 #include "restperiod/RestPeriodWindow.h"

@@ -10,7 +10,7 @@
 
 #include "link/StripLabels.h"
 #include "repeater/board/BackView.h"
-#include "repeater/lamps/setup/SetupWindow.h"
+#include "repeater/setup/SetupWindow.h"
 #include "repeater/sound/DefaultSounds.h"
 #include "repeater/sound/SdlAudioDevice.h"
 #include "tests/repeater_board/BoardFixture.h"

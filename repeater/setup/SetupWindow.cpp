@@ -1,6 +1,6 @@
 // The setup window's logic: each control acts on the part of the repeater it sets, and the
 // settings file is applied at start-up through the same controls.
-#include "repeater/lamps/setup/SetupWindow.h"
+#include "repeater/setup/SetupWindow.h"
 
 #include <array>
 #include <cmath>

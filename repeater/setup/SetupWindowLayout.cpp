@@ -3,7 +3,7 @@
 #include <string>
 
 #include "repeater/lamps/parport/LptPort.h"
-#include "repeater/lamps/setup/SetupWindow.h"
+#include "repeater/setup/SetupWindow.h"
 #include "repeater/sound/SoundCatalogue.h"
 
 namespace vek {
