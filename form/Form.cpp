@@ -76,6 +76,10 @@ Element Element::Parent() const {
 }
 
 void Element::SetCaption(std::string_view caption) {
+    SetCaption(caption, false);
+}
+
+void Element::SetCaption(std::string_view caption, bool typed) {
     if (!form_) return;
     ElementData& data = form_->At(id_);
     if (data.kind == ElementKind::ComboBox && data.comboStyle == ComboStyle::DropDownList) {
@@ -90,6 +94,7 @@ void Element::SetCaption(std::string_view caption) {
     }
     if (data.kind == ElementKind::TextBox || data.kind == ElementKind::ComboBox) {
         EventArgs args;
+        args.typed = typed;
         form_->Raise(*this, Event::Change, args);
     }
 }
@@ -440,6 +445,7 @@ int Form::AddElement(const ElementDef& def, int index, int parent, int dx, int d
     }
     data.stretch = def.stretch;
     data.wordWrap = def.wordWrap;
+    data.shrinkToFit = def.shrinkToFit;
     data.isDefault = def.isDefault;
     data.items = def.items;
     data.sorted = def.sorted;
@@ -667,6 +673,10 @@ void Form::Change(std::string_view name) {
     Raise(Element(name), Event::Change, args);
 }
 
+void Form::Type(std::string_view name, std::string_view text) {
+    Element(name).TypeText(text);
+}
+
 void Form::MouseDown(std::string_view name, int button) {
     EventArgs args;
     args.button = button;
@@ -690,7 +700,7 @@ int Form::KeyPress(std::string_view name, int character) {
     } else if (typed >= 32) {
         AppendUtf8(text, typed);
     }
-    element.SetText(text);
+    element.TypeText(text);
     return typed;
 }
 

@@ -49,6 +49,7 @@ struct ElementData {
     Picture picture;
     bool stretch = false;
     bool wordWrap = false;
+    bool shrinkToFit = false;
     bool isDefault = false;
     std::vector<std::string> items;
     int listIndex = -1;
@@ -81,6 +82,9 @@ public:
     void SetCaption(std::string_view caption);
     const std::string& Text() const { return Data().caption; }
     void SetText(std::string_view text) { SetCaption(text); }
+    // The text as the user types it: the Change event says so (`EventArgs::typed`), so that
+    // logic can wait for the finished entry.
+    void TypeText(std::string_view text) { SetCaption(text, true); }
 
     Colour ForeColour() const { return Data().fore; }
     void SetForeColour(Colour colour);
@@ -125,6 +129,7 @@ public:
     int Y2() const { return Data().y2; }
     void SetLineEnd(int x2, int y2);
 
+    bool ShrinkToFit() const { return Data().shrinkToFit; }
     const vek::Font& Font() const { return Data().font; }
     void SetFont(const vek::Font& font);
     void SetFontBold(bool bold);
@@ -172,6 +177,8 @@ public:
     void SendToBack();
 
 private:
+    void SetCaption(std::string_view caption, bool typed);
+
     friend class Form;
     Element(Form* form, int id) : form_(form), id_(id) {}
 
@@ -268,6 +275,8 @@ public:
     // unlocked text box. The key functions return the key as the handlers left it.
     void Click(std::string_view element);
     void Change(std::string_view element);
+    // Types `text` into a text or combo box, as the renderer reports each keystroke.
+    void Type(std::string_view element, std::string_view text);
     void MouseDown(std::string_view element, int button);
     int KeyDown(std::string_view element, int key);
     int KeyPress(std::string_view element, int character);

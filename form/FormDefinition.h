@@ -50,6 +50,9 @@ struct ElementDef {
     std::string picture{};           // asset name of a built-in picture
     bool stretch = false;
     bool wordWrap = false;
+    // A label whose text would overflow is drawn smaller, down to about 60% of its font,
+    // and cut with an ellipsis below that (names, countries and clubs of any length).
+    bool shrinkToFit = false;
     bool isDefault = false;  // the button Enter presses
     std::vector<std::string> items{};
     int listIndex = -1;

@@ -44,7 +44,9 @@ enum class Alignment : std::uint8_t { Left, Right, Centre };
 // An editable combo box takes typed text; a drop-down list only offers its items.
 enum class ComboStyle : std::uint8_t { Editable, DropDownList };
 enum class BorderStyle : std::uint8_t { None, Fixed, Sizable };
-enum class WindowState : std::uint8_t { Normal, Minimised, Maximised };
+// FullScreen: the window covers the whole screen above the desktop's panels, its content at
+// its own size in the middle.
+enum class WindowState : std::uint8_t { Normal, Minimised, Maximised, FullScreen };
 enum class ZOrderRequest : std::uint8_t { None, BringToFront, SendToBack };
 
 // What a change notification names. The element properties first, then those of the window.
@@ -109,6 +111,7 @@ struct EventArgs {
     int button = 0;  // MouseDown: kLeftButton, kRightButton or kMiddleButton
     int key = 0;     // KeyDown/KeyUp: key code; KeyPress: character code (13 is Enter)
     bool cancel = false;
+    bool typed = false;  // Change: the text came from the keyboard, and may be half typed
 };
 
 // Element id of a change that concerns the window itself.

@@ -10,9 +10,9 @@ public:
     virtual bool ShowTaskbar(bool visible) = 0;
 };
 
-// A Linux desktop's panels belong to its shell and cannot be hidden by a program; the black
-// backdrop over the whole screen is the nearest equivalent. This records the wish, so the one
-// place that decides can be asked what was wanted last.
+// A Linux desktop's panels belong to its shell and cannot be hidden by a program; a window in
+// the full-screen state is drawn above them, which the repeater's board asks for beside this
+// call. This records the wish, so the one place that decides can be asked what was wanted last.
 class DesktopTaskbar final : public Taskbar {
 public:
     bool ShowTaskbar(bool visible) override {

@@ -174,7 +174,7 @@ void FormView::CreateWidget(int id) {
         case ElementKind::TextBox: {
             auto* edit = new QLineEdit(parent);
             connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
-                form_.ElementAt(id).SetText(text.toStdString());
+                form_.ElementAt(id).TypeText(text.toStdString());
             });
             widget = edit;
             break;
@@ -195,7 +195,7 @@ void FormView::CreateWidget(int id) {
             });
             if (QLineEdit* edit = combo->lineEdit()) {
                 connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
-                    form_.ElementAt(id).SetText(text.toStdString());
+                    form_.ElementAt(id).TypeText(text.toStdString());
                 });
                 edit->setProperty(kIdProperty, id);
                 edit->installEventFilter(this);
@@ -258,6 +258,9 @@ void FormView::ApplyWindow(Property property) {
                 showMinimized();
             } else if (form_.WindowState() == WindowState::Maximised) {
                 showMaximized();
+            } else if (form_.WindowState() == WindowState::FullScreen) {
+                ApplyWindowGeometry();
+                showFullScreen();
             } else {
                 show();
             }
@@ -272,8 +275,12 @@ void FormView::ApplyWindow(Property property) {
             const WindowState state = form_.WindowState();
             const Qt::WindowStates wanted = state == WindowState::Minimised   ? Qt::WindowMinimized
                                             : state == WindowState::Maximised ? Qt::WindowMaximized
-                                                                              : Qt::WindowNoState;
+                                            : state == WindowState::FullScreen
+                                                ? Qt::WindowFullScreen
+                                                : Qt::WindowNoState;
+            ApplyWindowGeometry();
             setWindowState(wanted);
+            PlaceContent();
             break;
         }
         case Property::TopMost:
@@ -336,6 +343,12 @@ void FormView::ApplyWindowFlags() {
 void FormView::ApplyWindowGeometry() {
     const Scaler px{scale_};
     const QSize size(px(form_.Width()), px(form_.Height()));
+    if (form_.WindowState() == WindowState::FullScreen) {
+        // The screen decides the size; the form keeps its own.
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        return;
+    }
     move(px(form_.Left()), px(form_.Top()));
     if (form_.BorderStyle() == BorderStyle::Sizable) {
         setMinimumSize(0, 0);
@@ -420,13 +433,32 @@ void FormView::SyncAll(int id) {
 
 void FormView::SyncGeometry(int id) {
     QWidget* widget = widgets_[static_cast<std::size_t>(id)];
+    const ElementData& d = form_.ElementAt(id).Data();
+    // Elements inside frames move with their frame.
+    const QPoint origin = d.parent == kWindow ? contentOrigin_ : QPoint();
     if (auto* painted = qobject_cast<PaintedElement*>(widget)) {
-        painted->setGeometry(painted->Place());
+        painted->setGeometry(painted->Place().translated(origin));
         return;
     }
-    const ElementData& d = form_.ElementAt(id).Data();
     const Scaler px{scale_};
-    widget->setGeometry(px(d.left), px(d.top), px(d.width), px(d.height));
+    widget->setGeometry(px(d.left) + origin.x(), px(d.top) + origin.y(), px(d.width), px(d.height));
+}
+
+void FormView::PlaceContent() {
+    QPoint origin;
+    if (form_.WindowState() == WindowState::FullScreen) {
+        const Scaler px{scale_};
+        origin = QPoint(std::max(0, (width() - px(form_.Width())) / 2),
+                        std::max(0, (height() - px(form_.Height())) / 2));
+    }
+    if (origin == contentOrigin_) return;
+    contentOrigin_ = origin;
+    for (int id = 0; id < form_.ElementCount(); ++id) {
+        if (widgets_[static_cast<std::size_t>(id)] &&
+            form_.ElementAt(id).Data().parent == kWindow) {
+            SyncGeometry(id);
+        }
+    }
 }
 
 void FormView::SyncLook(int id) {
@@ -557,7 +589,7 @@ bool FormView::HandleKey(int id, QKeyEvent* event, bool press) {
         if (auto* combo = qobject_cast<QComboBox*>(widget)) edit = combo->lineEdit();
         if (edit && !edit->isReadOnly()) {
             edit->insert(QString(QChar(typed)));
-            form_.ElementAt(id).SetText(edit->text().toStdString());
+            form_.ElementAt(id).TypeText(edit->text().toStdString());
         }
         return true;
     }
@@ -632,7 +664,9 @@ void FormView::closeEvent(QCloseEvent* event) {
 
 void FormView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (applying_ || isMinimized()) return;
+    // Full screen, the window is larger than the form, which keeps its size.
+    PlaceContent();
+    if (applying_ || isMinimized() || form_.WindowState() == WindowState::FullScreen) return;
     const Scaler px{scale_};
     if (px(form_.Width()) == width() && px(form_.Height()) == height()) return;
     form_.Move(form_.Left(), form_.Top(), PixelsToTwips(width(), scale_),
@@ -642,7 +676,8 @@ void FormView::resizeEvent(QResizeEvent* event) {
 
 void FormView::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (applying_) return;
+    // A full-screen window keeps the form's place for its content's middle.
+    if (applying_ || form_.WindowState() == WindowState::FullScreen) return;
     const Scaler px{scale_};
     if (px(form_.Left()) == x() && px(form_.Top()) == y()) return;
     form_.Move(PixelsToTwips(x(), scale_), PixelsToTwips(y(), scale_), form_.Width(),
@@ -652,9 +687,10 @@ void FormView::moveEvent(QMoveEvent* event) {
 void FormView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (applying_ || event->type() != QEvent::WindowStateChange) return;
-    const WindowState state = isMinimized()   ? WindowState::Minimised
-                              : isMaximized() ? WindowState::Maximised
-                                              : WindowState::Normal;
+    const WindowState state = isMinimized()    ? WindowState::Minimised
+                              : isFullScreen() ? WindowState::FullScreen
+                              : isMaximized()  ? WindowState::Maximised
+                                               : WindowState::Normal;
     if (state == form_.WindowState()) return;
     form_.SetWindowState(state);
     form_.Resize();

@@ -43,6 +43,8 @@ private:
     void SyncAll(int id);
     void SyncLook(int id);
     void SyncGeometry(int id);
+    // Where the form's content starts in the window: the middle of a full-screen window.
+    void PlaceContent();
     void SyncItems(int id);
     void SyncSelection(int id);
     void SyncValue(int id);
@@ -56,6 +58,7 @@ private:
     int subscription_ = 0;
     bool applying_ = false;  // the window follows the model: its own events are not news
     const QEvent* lastKeyEvent_ = nullptr;
+    QPoint contentOrigin_;
 };
 
 }  // namespace vek

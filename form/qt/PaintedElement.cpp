@@ -1,6 +1,7 @@
 // Painting of labels, shapes, pictures and lines from the element's properties.
 #include "form/qt/PaintedElement.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -74,9 +75,27 @@ void PaintedElement::PaintLabel(QPainter& painter) {
             flags |= Qt::AlignHCenter;
             break;
     }
-    painter.setFont(ToQFont(d.font, scale_));
+    const QFont design = ToQFont(d.font, scale_);
     painter.setPen(ToQColor(d.fore));
-    painter.drawText(rect(), flags, QString::fromStdString(d.caption));
+    const QString caption = QString::fromStdString(d.caption);
+    if (!d.shrinkToFit) {
+        painter.setFont(design);
+        painter.drawText(rect(), flags, caption);
+        return;
+    }
+    if (!(fittedFor_ == caption) || fittedBox_ != size() || !(fittedDesign_ == design)) {
+        fitted_ = FitText(design, caption, size(), d.wordWrap);
+        fittedFor_ = caption;
+        fittedBox_ = size();
+        fittedDesign_ = design;
+    }
+    // A one-line text drawn smaller keeps the middle of the design's line.
+    const double drop =
+        d.wordWrap ? 0
+                   : (QFontMetricsF(design).height() - QFontMetricsF(fitted_.font).height()) / 2;
+    painter.setFont(fitted_.font);
+    painter.drawText(QRectF(rect()).translated(0, drop),
+                     d.wordWrap ? flags : flags & ~Qt::TextWordWrap, fitted_.text);
 }
 
 void PaintedElement::PaintShape(QPainter& painter) {

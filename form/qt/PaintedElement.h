@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "form/Form.h"
+#include "form/qt/QtLook.h"
 
 namespace vek {
 
@@ -31,6 +32,11 @@ private:
     // The last stretched picture, so a repaint does not scale it again.
     QImage scaled_;
     Picture scaledFrom_;
+    // The last fitted label text, so a repaint does not measure it again.
+    FittedText fitted_;
+    QString fittedFor_;
+    QSize fittedBox_;
+    QFont fittedDesign_;
 };
 
 }  // namespace vek

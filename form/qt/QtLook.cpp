@@ -1,6 +1,7 @@
 // Font mapping onto the Liberation families that stand in for the design fonts.
 #include "form/qt/QtLook.h"
 
+#include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 
@@ -32,6 +33,31 @@ QFont ToQFont(const Font& font, double scale) {
     qfont.setBold(font.bold);
     qfont.setItalic(font.italic);
     return qfont;
+}
+
+FittedText FitText(const QFont& design, const QString& text, QSize box, bool wordWrap) {
+    const auto fits = [&](const QFont& font) {
+        const QFontMetricsF metrics(font);
+        if (!wordWrap) {
+            return metrics.horizontalAdvance(text) <= box.width() &&
+                   metrics.height() <= box.height();
+        }
+        const QRectF needed = metrics.boundingRect(QRectF(0, 0, box.width(), 1e6),
+                                                   Qt::AlignLeft | Qt::TextWordWrap, text);
+        return needed.width() <= box.width() && needed.height() <= box.height();
+    };
+    if (text.isEmpty() || fits(design)) return {design, text};
+
+    const int designPixels = design.pixelSize();
+    const int smallest = std::max(1, static_cast<int>(std::ceil(designPixels * kSmallestShrink)));
+    QFont font = design;
+    for (int pixels = designPixels - 1; pixels >= smallest; --pixels) {
+        font.setPixelSize(pixels);
+        if (fits(font)) return {font, text};
+    }
+    font.setPixelSize(smallest);
+    if (wordWrap) return {font, text};  // the box clips what still does not fit
+    return {font, QFontMetricsF(font).elidedText(text, Qt::ElideRight, box.width())};
 }
 
 }  // namespace vek

@@ -54,8 +54,12 @@ RepeaterMain::RepeaterMain(RepeaterMainSetup setup)
                               .connection = connection_,
                               .board = board_,
                               .pump = pump_,
-                              .endProgram = [this] { setup_.endProcess(); }}),
-      backdropControl_(backdrop_, platform_.taskbar),
+                              .endProgram =
+                                  [this] {
+                                      ended_ = true;
+                                      setup_.endProcess();
+                                  }}),
+      backdropControl_(backdrop_, platform_.taskbar, layout_),
       setupWindow_(SetupWindowParts{
           .boardLayout = layout_,
           .board = board_,
@@ -70,8 +74,9 @@ RepeaterMain::RepeaterMain(RepeaterMainSetup setup)
           .screenHeight = platform_.workArea.ScreenPixels().height(),
       }),
       view_(std::make_unique<FormView>(layout_, choice_.placement.scale)),
-      restView_(std::make_unique<FormView>(restPeriod_.Window())),
-      setupView_(std::make_unique<FormView>(setupWindow_.Window())) {
+      // Windows of the board: the window manager keeps them above it, also full screen.
+      restView_(std::make_unique<FormView>(restPeriod_.Window(), 1.0, view_.get())),
+      setupView_(std::make_unique<FormView>(setupWindow_.Window(), 1.0, view_.get())) {
     ShowLayoutCentred();
     // A layout chosen by hand runs as an ordinary window on the desktop.
     if (choice_.manualLayout) backdrop_.Hide();
@@ -145,6 +150,7 @@ void RepeaterMain::ShowBackdropAsChosen() {
 
 void RepeaterMain::Start() {
     InitRepeater();
+    if (ended_) return;
     // Last, so that loading pictures and sounds does not hold up the rest of the desktop.
     platform_.priority.RaiseProcessPriority();
 }
@@ -161,6 +167,8 @@ void RepeaterMain::InitRepeater() {
     layout_.Element("lblRightName").SetForeColour(kIdleNameColour);
     // The saved strip, view, backdrop, lamp pictures and port, as the operator would set them.
     setupWindow_.ApplySettingsAtStartUp();
+    // A saved strip above 1023 has ended the program: nothing more may start.
+    if (ended_) return;
     Element strip = layout_.Element("cboStripNum");
     if (strip.Text().empty()) strip.SetText("1");
     sounds_.PlayEventSound(0);
@@ -172,7 +180,7 @@ void RepeaterMain::InitRepeater() {
 }
 
 void RepeaterMain::ShutDownRepeater() {
-    if (shuttingDown_) return;
+    if (shuttingDown_ || ended_) return;
     shuttingDown_ = true;
     announcements_.Close();
     connection_.Close();

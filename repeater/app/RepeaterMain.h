@@ -50,7 +50,8 @@ public:
     RepeaterMain(const RepeaterMain&) = delete;
     RepeaterMain& operator=(const RepeaterMain&) = delete;
 
-    // The rest of the entry: `InitRepeater`, then the process priority raised.
+    // The rest of the entry: `InitRepeater`, then the process priority raised. A saved strip
+    // above 1023 ends the program on the way, and no later step runs.
     void Start();
     // Data folders, speakers, lamp outputs dark, pictures, board defaults, strip list, idle
     // names, the settings file, strip "1" when still empty, the intro sound, the backdrop,
@@ -118,6 +119,7 @@ private:
     std::unique_ptr<FormView> restView_;
     std::unique_ptr<FormView> setupView_;
     bool shuttingDown_ = false;
+    bool ended_ = false;  // a strip above 1023 ended the program
 };
 
 }  // namespace vek

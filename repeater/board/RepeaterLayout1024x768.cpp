@@ -74,6 +74,7 @@ std::vector<ElementDef> LampBand() {
             .font = {"Arial", 42, true},
             .align = Alignment::Centre,
             .transparent = true,
+            .shrinkToFit = true,
         },
         {
             .name = "lblRightName",
@@ -86,6 +87,7 @@ std::vector<ElementDef> LampBand() {
             .font = {"Arial", 42, true},
             .align = Alignment::Centre,
             .transparent = true,
+            .shrinkToFit = true,
         },
         {
             .name = "lblLeft_Country",
@@ -98,6 +100,7 @@ std::vector<ElementDef> LampBand() {
             .font = {"Arial", 48, true},
             .align = Alignment::Centre,
             .transparent = true,
+            .shrinkToFit = true,
         },
         {
             .name = "lblRight_Country",
@@ -110,6 +113,7 @@ std::vector<ElementDef> LampBand() {
             .font = {"Arial", 48, true},
             .align = Alignment::Centre,
             .transparent = true,
+            .shrinkToFit = true,
         },
         {.name = "lblScoringDisarmed",
          .kind = ElementKind::Label,
@@ -156,7 +160,8 @@ std::vector<ElementDef> IdentityBand() {
                           .font = {"Arial", 15.75, true},
                           .align = Alignment::Centre,
                           .transparent = true,
-                          .wordWrap = true};
+                          .wordWrap = true,
+                          .shrinkToFit = true};
     };
     return {
         picture("imgLeft_Fencer", 150, 4500, 3500, 2625),

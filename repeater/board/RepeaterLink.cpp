@@ -14,6 +14,7 @@ constexpr const char* kLongTitle = "Vek Network Repeater, Release F";
 constexpr const char* kShortTitle = "Vek NetRepeater, Rel. F";
 constexpr int kNarrowWindowPixels = 800;
 constexpr int kHighestStripNumber = 1023;
+constexpr int kEnterKey = 13;
 
 }  // namespace
 
@@ -32,8 +33,20 @@ bool RepeaterLink::LooksLikeAddress(std::string_view text) {
 }
 
 RepeaterLink::RepeaterLink(RepeaterLinkParts parts) : parts_(std::move(parts)) {
-    parts_.layout.On("cboStripNum", Event::Change, [this] { ChooseStrip(); });
+    // A strip the operator types ("C7", "Blue Strip") is taken when the entry is finished:
+    // Enter, leaving the box, or a pick from the list. Text set by the program is taken at once.
+    parts_.layout.On("cboStripNum", Event::Change, [this](EventArgs& args) {
+        if (args.typed) {
+            stripTyped_ = true;
+        } else {
+            ChooseStrip();
+        }
+    });
     parts_.layout.On("cboStripNum", Event::Click, [this] { ChooseStrip(); });
+    parts_.layout.On("cboStripNum", Event::KeyPress, [this](EventArgs& args) {
+        if (args.key == kEnterKey) TakeTypedStrip();
+    });
+    parts_.layout.On("cboStripNum", Event::LostFocus, [this] { TakeTypedStrip(); });
     parts_.announcements.SetEvents({
         .DataArrival = [this](const std::string& text) { OnAnnouncement(text); },
         .Error = [this] { OnAnnouncementError(); },
@@ -47,7 +60,12 @@ RepeaterLink::RepeaterLink(RepeaterLinkParts parts) : parts_(std::move(parts)) {
     });
 }
 
+void RepeaterLink::TakeTypedStrip() {
+    if (stripTyped_) ChooseStrip();
+}
+
 void RepeaterLink::ChooseStrip() {
+    stripTyped_ = false;
     const std::string text = parts_.layout.Element("cboStripNum").Text();
     const int number = StripNumberFromLabel(text, parts_.names);
     parts_.layout.SetCaption(RepeaterCaption(text, number, parts_.layout.Width()));

@@ -36,7 +36,8 @@ public:
     RepeaterLink(const RepeaterLink&) = delete;
     RepeaterLink& operator=(const RepeaterLink&) = delete;
 
-    // `cboStripNum` change or click: caption, `BindStripPort`, connection closed, board reset.
+    // `cboStripNum` change or click (typed text: Enter or leaving the box): caption,
+    // `BindStripPort`, connection closed, board reset.
     void ChooseStrip();
     void BindStripPort();
     // Connects to `host` on the kept bout-state port unless a connection is being made or up.
@@ -49,6 +50,7 @@ public:
     static bool LooksLikeAddress(std::string_view text);
 
 private:
+    void TakeTypedStrip();
     void OnAnnouncement(const std::string& text);
     void OnAnnouncementError();
     void OnConnected();
@@ -57,6 +59,7 @@ private:
 
     RepeaterLinkParts parts_;
     std::string currentStripText_;
+    bool stripTyped_ = false;  // typed text not taken yet
 };
 
 }  // namespace vek

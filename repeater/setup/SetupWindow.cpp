@@ -251,7 +251,12 @@ SoundSettings SetupWindow::SettingsFromControls() const {
 }
 
 bool SetupWindow::SaveSettings() {
-    return WriteSoundsFile(SoundsFile(), SettingsFromControls());
+    const SaveOutcome outcome = WriteSoundsFile(SoundsFile(), SettingsFromControls());
+    // The title bar is the one place the window has for it: the operator sees at once that
+    // the settings were not kept, and the file on disk is still the one before.
+    form_.SetCaption(outcome ? std::string(kSetupCaption)
+                             : std::string(kSetupCaption) + " - NOT SAVED: " + outcome.Error);
+    return outcome.Saved;
 }
 
 }  // namespace vek

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "form/Form.h"
@@ -15,6 +16,8 @@
 #include "repeater/sound/SoundSettings.h"
 
 namespace vek {
+
+inline constexpr std::string_view kSetupCaption = "Sound Configuration";
 
 // The window as data: its elements, places and design values.
 FormDef SetupWindowLayout();
@@ -74,7 +77,8 @@ public:
 
     // The 19 values "Save All As Defaults" writes, read from the controls.
     SoundSettings SettingsFromControls() const;
-    // "Save All As Defaults": false when the file could not be written; nothing else stops.
+    // "Save All As Defaults": false when the file could not be written, which the window's
+    // caption then says; the file keeps its earlier content. Nothing else stops.
     bool SaveSettings();
     std::filesystem::path SoundsFile() const { return parts_.soundsFolder / kSoundsFileName; }
 

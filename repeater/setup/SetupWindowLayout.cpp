@@ -262,7 +262,7 @@ FormDef SetupWindowLayout() {
                         .enabled = false,
                         .interval = RepeaterSounds::kHitSoundLimitMs});
     return FormDef{.name = "frmSoundGamePad",
-                   .caption = "Sound Configuration",
+                   .caption = std::string(kSetupCaption),
                    .width = 7890,
                    .height = 6300,
                    .border = BorderStyle::Fixed,

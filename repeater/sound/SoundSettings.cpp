@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <system_error>
+
+#include <QSaveFile>
+#include <QString>
 
 #include "link/FieldReader.h"
 #include "link/Text1252.h"
@@ -147,16 +149,26 @@ std::string FormatSoundsFile(const SoundSettings& settings) {
     return FormatFieldLines(SoundsFields(settings));
 }
 
-bool WriteSoundsFile(const std::filesystem::path& file, const SoundSettings& settings) noexcept {
+SaveOutcome WriteSoundsFile(const std::filesystem::path& file,
+                            const SoundSettings& settings) noexcept {
     try {
         const std::string bytes = FormatSoundsFile(settings);
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        return !out.fail();
-    } catch (...) {
-        return false;
+        QSaveFile out(QString::fromStdString(file.string()));
+        if (!out.open(QIODevice::WriteOnly)) return {false, out.errorString().toStdString()};
+        // The last buffered bytes go out in flush(); its failure must be seen here, since the
+        // commit would rename a short file over the old one.
+        if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+                static_cast<qint64>(bytes.size()) ||
+            !out.flush()) {
+            std::string error = out.errorString().toStdString();
+            out.cancelWriting();
+            return {false, std::move(error)};
+        }
+        // Flushes to the disk, then renames over the old file.
+        if (!out.commit()) return {false, out.errorString().toStdString()};
+        return {true, {}};
+    } catch (const std::exception& e) {
+        return {false, e.what()};
     }
 }
 

@@ -42,8 +42,17 @@ bool ReadSoundsFile(const std::filesystem::path& file, SoundSettings& settings);
 // The 19 fields as text, and the file: every field quoted on its own line, CR LF.
 std::vector<std::string> SoundsFields(const SoundSettings& settings);
 std::string FormatSoundsFile(const SoundSettings& settings);
-// Replaces the file; false when it cannot be written. Never throws.
-bool WriteSoundsFile(const std::filesystem::path& file, const SoundSettings& settings) noexcept;
+// What a write of the settings file came to; true when it was saved, otherwise why not.
+struct SaveOutcome {
+    bool Saved = false;
+    std::string Error;
+    explicit operator bool() const { return Saved; }
+};
+// Replaces the file in one step: the new text goes to a temporary file beside it, is flushed
+// to the disk, and only then takes the old file's name. A power cut or a full disk leaves the
+// old file whole. Never throws.
+SaveOutcome WriteSoundsFile(const std::filesystem::path& file,
+                            const SoundSettings& settings) noexcept;
 
 // Field conversions the setup window shares with the reader:
 // a number read as a whole number, halves rounded to even ("7", " 8 ", "7.5" gives 8);

@@ -4,11 +4,13 @@
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QTest>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -303,6 +305,52 @@ TEST_F(FormViewTest, UserInputReachesTheForm) {
     form.Element("lstBouts").AddItem("5 vs 6");
     EXPECT_EQ(static_cast<QLineEdit*>(view.WidgetOf("txtName"))->text(), "set by logic");
     EXPECT_EQ(static_cast<QListWidget*>(view.WidgetOf("lstBouts"))->count(), 3);
+}
+
+TEST(FitTextTest, LongTextsShrinkThenAreCut) {
+    TestApp();
+    // The board's name label at 1024x768: 461 x 115 pixels, Arial 42 bold.
+    const QFont name = ToQFont({"Arial", 42, true}, 1.0);
+    const QSize box(461, 115);
+    const int smallest = static_cast<int>(std::ceil(name.pixelSize() * kSmallestShrink));
+    const auto advance = [](const FittedText& f) {
+        return QFontMetricsF(f.font).horizontalAdvance(f.text);
+    };
+
+    const FittedText shortName = FitText(name, "DUPONT", box, false);
+    EXPECT_EQ(shortName.font.pixelSize(), name.pixelSize());
+    EXPECT_EQ(shortName.text, "DUPONT");
+
+    for (const char* text : {"LAURENTIN Mathilde", "DUPONT-MORETTI Eric"}) {
+        const FittedText fitted = FitText(name, text, box, false);
+        EXPECT_LT(fitted.font.pixelSize(), name.pixelSize()) << text;
+        EXPECT_GE(fitted.font.pixelSize(), smallest) << text;
+        EXPECT_LE(advance(fitted), box.width()) << text;
+        EXPECT_EQ(fitted.text, text) << "shrunk, not cut";
+        // The next size up would not have fitted: the largest size that fits is taken.
+        QFont larger = fitted.font;
+        larger.setPixelSize(fitted.font.pixelSize() + 1);
+        EXPECT_GT(QFontMetricsF(larger).horizontalAdvance(text), box.width()) << text;
+    }
+
+    const QString endless = "VAN DER BERGHE-DE LA TOUR D'AUVERGNE Marie-Christine Alexandra";
+    const FittedText cut = FitText(name, endless, box, false);
+    EXPECT_EQ(cut.font.pixelSize(), smallest);
+    EXPECT_TRUE(cut.text.endsWith(QChar(0x2026))) << cut.text.toStdString();
+    EXPECT_LE(advance(cut), box.width());
+
+    // A word-wrapped club name fits its box on several lines.
+    const QFont club = ToQFont({"Arial", 15.75, true}, 1.0);
+    const QSize clubBox(140, 84);
+    const QString clubName = "Cercle d'Escrime Saint-Maur-des-Fosses";
+    const FittedText wrapped = FitText(club, clubName, clubBox, true);
+    EXPECT_LT(wrapped.font.pixelSize(), club.pixelSize());
+    EXPECT_EQ(wrapped.text, clubName);
+    const QRectF needed = QFontMetricsF(wrapped.font)
+                              .boundingRect(QRectF(0, 0, clubBox.width(), 1e6),
+                                            Qt::AlignLeft | Qt::TextWordWrap, clubName);
+    EXPECT_LE(needed.height(), clubBox.height());
+    EXPECT_EQ(FitText(club, "Paris", clubBox, true).font.pixelSize(), club.pixelSize());
 }
 
 TEST_F(FormViewTest, CloseHonoursTheFormsCancel) {

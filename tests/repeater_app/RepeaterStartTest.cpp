@@ -152,5 +152,67 @@ TEST(RepeaterStartTest, AStripNumberAbove1023EndsTheProgramAtOnce) {
     EXPECT_EQ(repeater.Main().Link().CurrentStripText(), "1023");
 }
 
+TEST(RepeaterStartTest, ATypedStripIsTakenWhenTheEntryIsFinished) {
+    TestRepeater repeater;
+    WriteStripNames(repeater, "Blue Strip\n");
+    repeater.Main().InitRepeater();
+    Form& board = repeater.Layout();
+    const std::string first = repeater.Main().Link().CurrentStripText();
+    const std::string caption = board.Caption();
+
+    // Each keystroke changes the text only.
+    board.SetFocus("cboStripNum");
+    for (const char* typed : {"C", "C7"}) {
+        board.Type("cboStripNum", typed);
+        EXPECT_EQ(repeater.E("cboStripNum").Text(), typed);
+        EXPECT_EQ(repeater.Main().Link().CurrentStripText(), first);
+        EXPECT_EQ(board.Caption(), caption);
+    }
+    // The strip bound: the one typed, or the next one free when another program holds it.
+    const auto bound = [&] { return std::stoi(repeater.Main().Link().CurrentStripText()); };
+    board.KeyPress("cboStripNum", 13);  // Enter
+    const int pod = bound();
+    EXPECT_GE(pod, 154);  // pod C7
+    EXPECT_LT(pod, 512);
+    EXPECT_EQ(repeater.E("cboStripNum").Text(), std::to_string(pod));
+
+    // Leaving the box takes a name from the strip names file.
+    for (const char* typed : {"B", "Blue", "Blue Strip"}) board.Type("cboStripNum", typed);
+    EXPECT_EQ(bound(), pod);
+    board.SetFocus("cmdView");
+    const int named = bound();
+    EXPECT_GE(named, 512);
+    // Leaving it again without typing chooses nothing anew.
+    board.SetFocus("cboStripNum");
+    board.SetFocus("cmdView");
+    EXPECT_EQ(bound(), named);
+}
+
+TEST(RepeaterStartTest, ASavedStripAbove1023EndsTheStartUpBeforeItsNextStep) {
+    TestRepeater repeater({.defaultSounds = true, .usbDevices = {{.description = "DLP-IO8"}}});
+    QByteArray names;
+    for (int i = 0; i < 600; ++i) names += "N" + QByteArray::number(i) + "\n";
+    WriteStripNames(repeater, names);
+    SoundSettings saved;
+    saved.StripNum = "N512";  // 512 + 512 = 1024
+    ASSERT_TRUE(WriteSoundsFile(
+        std::filesystem::path(DataFolders::Under(repeater.Folder()).SoundsFolder) / kSoundsFileName,
+        saved));
+
+    repeater.Main().Start();
+
+    EXPECT_EQ(repeater.Ends(), 1);
+    // No intro sound, no backdrop choice, no lamp boxes, no priority.
+    RepeaterMain& main = repeater.Main();
+    const int intro = main.Sounds().SoundSlots()[0];
+    EXPECT_TRUE(intro < 0 || main.Sound().SoundTable().at(static_cast<std::size_t>(intro)).state !=
+                                 SoundSlotState::Playing);
+    EXPECT_FALSE(repeater.Usb().IsOpen(1));
+    for (const std::string& entry : repeater.Log()) {
+        EXPECT_NE(entry, "priority raised");
+        EXPECT_NE(entry, "taskbar hidden");
+    }
+}
+
 }  // namespace
 }  // namespace vek

@@ -179,6 +179,15 @@ TEST_F(SetupTest, ViewButtonTurnsOnlyItsOwnCaptionAndSavingStoresIt) {
     ASSERT_TRUE(ReadSoundsFile(Dialog().SoundsFile(), saved));
     EXPECT_FALSE(saved.FrontView);
 
+    // A save that fails says so on the title bar; the next one that works clears it.
+    std::filesystem::remove(Dialog().SoundsFile());
+    std::filesystem::create_directory(Dialog().SoundsFile());
+    EXPECT_FALSE(Dialog().SaveSettings());
+    EXPECT_TRUE(Window().Caption().starts_with("Sound Configuration - NOT SAVED: "));
+    std::filesystem::remove(Dialog().SoundsFile());
+    ASSERT_TRUE(Dialog().SaveSettings());
+    EXPECT_EQ(Window().Caption(), "Sound Configuration");
+
     W("cmdView").SetCaption("Sideways");
     Window().Click("cmdView");
     EXPECT_EQ(W("cmdView").Caption(), "Front");

@@ -168,6 +168,35 @@ TEST(SoundSettings, AFileThatCannotBeWrittenOnlyReportsIt) {
     EXPECT_FALSE(WriteSoundsFile(folder.Path(), SoundSettings{})) << "a folder in the way";
 }
 
+TEST(SoundSettings, AFullDiskLeavesTheEarlierFileWhole) {
+    TempFolder folder;
+    const auto file = folder.Path() / "sounds.vek";
+    SoundSettings earlier;
+    earlier.StripNum = "C7";
+    ASSERT_TRUE(WriteSoundsFile(file, earlier));
+    const std::string before = ReadWholeFile(file);
+
+    SoundSettings later;
+    later.DefaultVolume = 2;
+    SaveOutcome outcome;
+    {
+        DiskFullAfter full(16);
+        outcome = WriteSoundsFile(file, later);
+    }
+    EXPECT_FALSE(outcome);
+    EXPECT_FALSE(outcome.Error.empty());
+    EXPECT_EQ(ReadWholeFile(file), before);
+    // Nothing is left beside it but the file itself.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    ASSERT_TRUE(WriteSoundsFile(file, later));
+    SoundSettings read;
+    ASSERT_TRUE(ReadSoundsFile(file, read));
+    EXPECT_EQ(read, later);
+}
+
 TEST(SoundSettings, PortAsSixteenBitHexadecimal) {
     const std::vector<std::pair<std::int16_t, std::string>> table{
         {888, "378"},   {632, "278"}, {956, "3BC"}, {-280, "FEE8"},
