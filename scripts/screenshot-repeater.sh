@@ -7,12 +7,17 @@
 #       one screen (default 1024x768; default PNG build/screenshots/repeater-WxH.png)
 #   ./scripts/screenshot-repeater.sh --all
 #       1024x768, 1366x768, 1920x1080 and 3840x2160, each into build/screenshots/
+#   --long-names   the longest names and clubs a board meets, instead of the usual ones
+#   --panel        a window manager (openbox) and a desktop panel (tint2) on the display,
+#                  to see the board cover the panel while it runs
 # VEK_BUILD_DIR picks another build folder (default build). Strip 1 must be free: stop the
 # demo first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${VEK_BUILD_DIR:-build}
+long_names=0
+panel=0
 sizes=()
 out=
 while (($#)); do
@@ -29,8 +34,16 @@ while (($#)); do
             sizes+=(1024x768 1366x768 1920x1080 3840x2160)
             shift
             ;;
+        --long-names)
+            long_names=1
+            shift
+            ;;
+        --panel)
+            panel=1
+            shift
+            ;;
         -h | --help)
-            sed -n '2,11p' "$0"
+            sed -n '2,14p' "$0"
             exit 0
             ;;
         *)
@@ -107,8 +120,14 @@ stream=$work/moment.bin
 {
     printf '\x01\x00\x00\x00\x00' # identity: an individual bout
     wire "$data/pix/logo.jpg"
-    side "MÜLLER Jonas" "GER" "Fechtclub Bonn" 1 GER
-    side "LAURENT Mathis" "FRA" "Cercle d'Escrime de Lyon" 3 FRA
+    if ((long_names)); then
+        side "KOWALCZYK-WIERZBICKA Anna" "POL" "Akademicki Zwiazek Sportowy Warszawa" 1 GER
+        side "VAN DER BERGHE-DE LA TOUR D'AUVERGNE Marie" "BEL" \
+            "Cercle d'Escrime Saint-Maur-des-Fossés" 3 FRA
+    else
+        side "MÜLLER Jonas" "GER" "Fechtclub Bonn" 1 GER
+        side "LAURENT Mathis" "FRA" "Cercle d'Escrime de Lyon" 3 FRA
+    fi
     # status: clock white, sound on, yellow card right; 3 periods; 4:2; epee; no sound
     printf '\x02\x00\x43\x03\x04\x02\x00\x00\x01\xff\x00'
     # clock: 2:17, period 2, scoring armed, no sound, no non-combativity
@@ -129,6 +148,15 @@ shoot() {
     own+=($!)
     pids+=($!)
     wait_for "[ -e /tmp/.X11-unix/X$display ]" 10
+    if ((panel)); then
+        DISPLAY=":$display" openbox >"$work/openbox.log" 2>&1 &
+        own+=($!)
+        pids+=($!)
+        DISPLAY=":$display" tint2 >"$work/tint2.log" 2>&1 &
+        own+=($!)
+        pids+=($!)
+        sleep 1
+    fi
 
     : >"$work/standin.log"
     "$build/bin/vek-scoring-machine" replay "$stream" --strip 1 --rate 20 \

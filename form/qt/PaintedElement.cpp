@@ -83,19 +83,25 @@ void PaintedElement::PaintLabel(QPainter& painter) {
         painter.drawText(rect(), flags, caption);
         return;
     }
+    // A fitted text keeps clear of the label's sides: the box often lies over a panel drawn
+    // a little narrower (the board's names over their lamps).
+    const int margin = static_cast<int>(width() * kFitMargin);
+    const QRect box = rect().adjusted(margin, 0, -margin, 0);
     if (!(fittedFor_ == caption) || fittedBox_ != size() || !(fittedDesign_ == design)) {
-        fitted_ = FitText(design, caption, size(), d.wordWrap);
+        fitted_ = FitText(design, caption, box.size(), d.wordWrap);
         fittedFor_ = caption;
         fittedBox_ = size();
         fittedDesign_ = design;
     }
-    // A one-line text drawn smaller keeps the middle of the design's line.
+    // A one-line text drawn smaller keeps the middle of the design's line; wrapped lines are
+    // drawn from the top, as the design draws them.
     const double drop =
-        d.wordWrap ? 0
-                   : (QFontMetricsF(design).height() - QFontMetricsF(fitted_.font).height()) / 2;
+        fitted_.wrapped
+            ? 0
+            : (QFontMetricsF(design).height() - QFontMetricsF(fitted_.font).height()) / 2;
     painter.setFont(fitted_.font);
-    painter.drawText(QRectF(rect()).translated(0, drop),
-                     d.wordWrap ? flags : flags & ~Qt::TextWordWrap, fitted_.text);
+    painter.drawText(QRectF(box).translated(0, drop),
+                     fitted_.wrapped ? flags : flags & ~Qt::TextWordWrap, fitted_.text);
 }
 
 void PaintedElement::PaintShape(QPainter& painter) {

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "form/NameKey.h"
 
@@ -36,28 +37,39 @@ QFont ToQFont(const Font& font, double scale) {
 }
 
 FittedText FitText(const QFont& design, const QString& text, QSize box, bool wordWrap) {
-    const auto fits = [&](const QFont& font) {
+    const auto fitsOneLine = [&](const QFont& font) {
         const QFontMetricsF metrics(font);
-        if (!wordWrap) {
-            return metrics.horizontalAdvance(text) <= box.width() &&
-                   metrics.height() <= box.height();
-        }
-        const QRectF needed = metrics.boundingRect(QRectF(0, 0, box.width(), 1e6),
-                                                   Qt::AlignLeft | Qt::TextWordWrap, text);
+        return metrics.horizontalAdvance(text) <= box.width() && metrics.height() <= box.height();
+    };
+    const auto fitsWrapped = [&](const QFont& font) {
+        const QRectF needed = QFontMetricsF(font).boundingRect(
+            QRectF(0, 0, box.width(), 1e6), Qt::AlignLeft | Qt::TextWordWrap, text);
         return needed.width() <= box.width() && needed.height() <= box.height();
     };
-    if (text.isEmpty() || fits(design)) return {design, text};
-
     const int designPixels = design.pixelSize();
     const int smallest = std::max(1, static_cast<int>(std::ceil(designPixels * kSmallestShrink)));
-    QFont font = design;
-    for (int pixels = designPixels - 1; pixels >= smallest; --pixels) {
-        font.setPixelSize(pixels);
-        if (fits(font)) return {font, text};
+    // The largest size from the design down to the smallest at which `fits` holds.
+    const auto largest = [&](auto fits) -> std::optional<QFont> {
+        QFont font = design;
+        for (int pixels = designPixels; pixels >= smallest; --pixels) {
+            font.setPixelSize(pixels);
+            if (fits(font)) return font;
+        }
+        return std::nullopt;
+    };
+    if (text.isEmpty()) return {design, text, wordWrap};
+    if (wordWrap) {
+        const std::optional<QFont> font = largest(fitsWrapped);
+        QFont smallestFont = design;
+        smallestFont.setPixelSize(smallest);
+        // The box clips what still does not fit.
+        return {font.value_or(smallestFont), text, true};
     }
+    if (const std::optional<QFont> font = largest(fitsOneLine)) return {*font, text, false};
+    if (const std::optional<QFont> font = largest(fitsWrapped)) return {*font, text, true};
+    QFont font = design;
     font.setPixelSize(smallest);
-    if (wordWrap) return {font, text};  // the box clips what still does not fit
-    return {font, QFontMetricsF(font).elidedText(text, Qt::ElideRight, box.width())};
+    return {font, QFontMetricsF(font).elidedText(text, Qt::ElideRight, box.width()), false};
 }
 
 }  // namespace vek

@@ -22,13 +22,18 @@ QFont ToQFont(const Font& font, double scale);
 
 // The smallest share of its design size a shrunk text is drawn at; below it the text is cut.
 inline constexpr double kSmallestShrink = 0.6;
+// The share of a shrink-to-fit label's width kept clear on each side.
+inline constexpr double kFitMargin = 0.08;
 
 // A text drawn within a box of `box` pixels, on one line or word-wrapped: the design font
 // when the text fits; else the largest smaller size that fits, down to `kSmallestShrink` of
-// the design; below that the smallest size, a one-line text cut with an ellipsis.
+// the design. A one-line text that does not fit even then is word-wrapped when the box is tall
+// enough for its lines at such a size (a long double name on two lines), and otherwise drawn
+// at the smallest size cut with an ellipsis.
 struct FittedText {
     QFont font;
     QString text;
+    bool wrapped = false;
     friend bool operator==(const FittedText&, const FittedText&) = default;
 };
 FittedText FitText(const QFont& design, const QString& text, QSize box, bool wordWrap);

@@ -333,10 +333,22 @@ TEST(FitTextTest, LongTextsShrinkThenAreCut) {
         EXPECT_GT(QFontMetricsF(larger).horizontalAdvance(text), box.width()) << text;
     }
 
+    // Too long for one line even at the smallest size: two lines, when the label has room.
+    const QString doubleName = "KOWALCZYK-WIERZBICKA Anna";
+    const FittedText twoLines = FitText(name, doubleName, box, false);
+    EXPECT_TRUE(twoLines.wrapped);
+    EXPECT_EQ(twoLines.text, doubleName);
+    EXPECT_GE(twoLines.font.pixelSize(), smallest);
+    EXPECT_LE(QFontMetricsF(twoLines.font)
+                  .boundingRect(QRectF(0, 0, box.width(), 1e6), Qt::TextWordWrap, doubleName)
+                  .height(),
+              box.height());
+
     const QString endless = "VAN DER BERGHE-DE LA TOUR D'AUVERGNE Marie-Christine Alexandra";
     const FittedText cut = FitText(name, endless, box, false);
     EXPECT_EQ(cut.font.pixelSize(), smallest);
     EXPECT_TRUE(cut.text.endsWith(QChar(0x2026))) << cut.text.toStdString();
+    EXPECT_FALSE(cut.wrapped);
     EXPECT_LE(advance(cut), box.width());
 
     // A word-wrapped club name fits its box on several lines.
