@@ -57,6 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChoiceCase{"ByTheScreen", {1366, 768}, false, "", "RepeatVek1360x768", false, 1},
         ChoiceCase{"FourKScaledUp", {3840, 2160}, false, "", "RepeatVek1920x1080", false, 2},
+        // A height between the brackets takes the smallest layout, which is then scaled up to
+        // fill the screen: the board keeps its proportions at about twice its size.
+        ChoiceCase{"InBetweenScaledUp",
+                   {1920, 1000},
+                   false,
+                   "",
+                   "RepeatVek640x480",
+                   false,
+                   1000.0 / 480.0},
         ChoiceCase{"ByHandAtItsOwnSize",
                    {1920, 1080},
                    true,
