@@ -54,7 +54,8 @@ RepeaterMain::RepeaterMain(RepeaterMainSetup setup)
                               .connection = connection_,
                               .board = board_,
                               .pump = pump_,
-                              .endProgram = [this] { setup_.endProcess(); }}),
+                              .endProgram = [this] { setup_.endProcess(); },
+                              .ports = setup_.stripPorts}),
       backdropControl_(backdrop_, platform_.taskbar),
       setupWindow_(SetupWindowParts{
           .boardLayout = layout_,
