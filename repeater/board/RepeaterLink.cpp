@@ -72,7 +72,7 @@ void RepeaterLink::BindStripPort() {
     socket.Close();
     const std::optional<StripPorts> ports = parts_.ports.Ports(number);
     socket.SetRemotePort(ports ? ports->BoutStream : 0);
-    // A strip number below 1 gives no port: the socket stays unbound.
+    // A strip without ports (a number below 1) leaves the socket unbound.
     const BindResult result = ports ? socket.Bind(ports->Announcement) : BindResult::Failed;
     if (result == BindResult::PortInUse) {
         // Another program listens for this strip: drop it from the list and walk on to the
