@@ -1,10 +1,14 @@
 # One helper for every test executable: labels, per-label timeouts, and one main that sets the
 # headless environment (offscreen Qt, dummy audio) and VEK_SOURCE_DIR / VEK_BINARY_DIR.
-#   vek_add_test(NAME name LABEL unit|integration|gui SOURCES ... LIBS ...)
+#   vek_add_test(NAME name LABEL unit|integration|gui SOURCES ... LIBS ... [STRIP_PORTS])
+# Tests bind ports the system hands out as free (tests/link_qt/FreePorts.h). A program whose
+# tests must bind the strips' own ports (65536 - 2n, 65537 - 2n), as the programs do, says
+# STRIP_PORTS: CTest then runs none of their tests side by side (a test added otherwise takes
+# the same lock with the property RESOURCE_LOCK vek_strip_ports).
 include(GoogleTest)
 
 function(vek_add_test)
-    cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "STRIP_PORTS" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
     if(NOT T_LABEL)
         set(T_LABEL unit)
     endif()
@@ -18,9 +22,14 @@ function(vek_add_test)
     else()
         set(timeout 240)
     endif()
+    set(lock)
+    if(T_STRIP_PORTS)
+        set(lock RESOURCE_LOCK vek_strip_ports)
+    endif()
     gtest_discover_tests(${T_NAME}
         DISCOVERY_TIMEOUT 60
         PROPERTIES
             LABELS ${T_LABEL}
-            TIMEOUT ${timeout})
+            TIMEOUT ${timeout}
+            ${lock})
 endfunction()

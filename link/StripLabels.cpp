@@ -116,4 +116,23 @@ std::optional<std::uint16_t> BoutStreamPort(int stripNumber) {
     return PortOf(65537L - 2L * stripNumber);
 }
 
+StripPortMap StripPortMap::Listed(std::map<int, StripPorts> ports) {
+    StripPortMap map;
+    map.standard_ = false;
+    map.listed_ = std::move(ports);
+    return map;
+}
+
+std::optional<StripPorts> StripPortMap::Ports(int stripNumber) const {
+    if (standard_) {
+        const auto announcement = AnnouncementPort(stripNumber);
+        const auto boutStream = BoutStreamPort(stripNumber);
+        if (!announcement || !boutStream) return std::nullopt;
+        return StripPorts{*announcement, *boutStream};
+    }
+    const auto listed = listed_.find(stripNumber);
+    if (listed == listed_.end()) return std::nullopt;
+    return listed->second;
+}
+
 }  // namespace vek

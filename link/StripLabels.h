@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,5 +52,32 @@ std::vector<std::string> StripList(const StripNamesTable& names);
 // (65537 − 2n); nothing when the strip number gives no valid port (n below 1).
 std::optional<std::uint16_t> AnnouncementPort(int stripNumber);
 std::optional<std::uint16_t> BoutStreamPort(int stripNumber);
+
+// The two ports of a strip.
+struct StripPorts {
+    std::uint16_t Announcement = 0;  // UDP, bound by the client
+    std::uint16_t BoutStream = 0;    // TCP, where the scoring machine serves the bout
+    bool operator==(const StripPorts&) const = default;
+};
+
+// Which ports each strip number uses. The programs use the standard map of every strip
+// (65536 − 2n and 65537 − 2n); a part that binds or connects takes the map from its owner,
+// so that tests can give it ports of their own and never meet another program on a strip's
+// real ports.
+class StripPortMap {
+public:
+    static StripPortMap Standard() { return StripPortMap(); }
+    // Only the strips listed have ports: any other strip number gives none.
+    static StripPortMap Listed(std::map<int, StripPorts> ports);
+
+    // Nothing when the strip has no valid ports.
+    std::optional<StripPorts> Ports(int stripNumber) const;
+
+private:
+    StripPortMap() = default;
+
+    bool standard_ = true;
+    std::map<int, StripPorts> listed_;
+};
 
 }  // namespace vek

@@ -27,7 +27,6 @@ using Clock = std::chrono::steady_clock;
 using e2e::Touch;
 using testing::WaitUntil;
 
-constexpr int kFirstStrip = 660;  // strips 660 to 679
 constexpr std::uint8_t kHitSoundCode = 1;
 constexpr std::uint8_t kStopHitSounds = 254;
 
@@ -82,8 +81,10 @@ void BM_TouchMessageToHitSound(benchmark::State& state) {
     test::FakeFtdiBus noUsbBoxes;
     test::RecordingParallelPort parallel;
     FixedSerialPortCatalogue noSerialPorts({});
+    e2e::StandIn stand;
+    if (!stand.Listening()) return state.SkipWithError("the stand-in cannot listen");
     e2e::ComposedRepeater repeater(folder.Path().string(),
-                                   {device, noUsbBoxes, parallel, noSerialPorts});
+                                   {device, noUsbBoxes, parallel, noSerialPorts}, stand.Ports());
     // Quiet on a real output: -50 dB is still far from silence.
     if (!repeater.Start(0)) return state.SkipWithError("cannot write the sounds");
     if (!repeater.sound.DeviceFormat()) return state.SkipWithError("no audio device");
@@ -91,8 +92,6 @@ void BM_TouchMessageToHitSound(benchmark::State& state) {
     // Every touch plays the hit sound afresh; no timer cuts it meanwhile.
     repeater.sounds.SetLimitHitSounds(false);
 
-    e2e::StandIn stand(kFirstStrip);
-    if (stand.Strip() == 0) return state.SkipWithError("no free strip from 660 to 679");
     repeater.ChooseStrip(stand.Strip());
     stand.Announce();
     if (!WaitUntil([&] { return stand.greeted == 1; })) {

@@ -58,7 +58,8 @@ RepeaterMain::RepeaterMain(RepeaterMainSetup setup)
                                   [this] {
                                       ended_ = true;
                                       setup_.endProcess();
-                                  }}),
+                                  },
+                              .ports = setup_.stripPorts}),
       backdropControl_(backdrop_, platform_.taskbar, layout_),
       setupWindow_(SetupWindowParts{
           .boardLayout = layout_,

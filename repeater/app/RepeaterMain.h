@@ -39,6 +39,8 @@ struct RepeaterMainSetup {
     // Ends the process; called last by the shut-down, and at once for a strip number above
     // 1023. Nothing of the repeater runs after it.
     std::function<void()> endProcess;
+    // The ports of each strip; tests hand in ports of their own.
+    StripPortMap stripPorts = StripPortMap::Standard();
 };
 
 class RepeaterMain {

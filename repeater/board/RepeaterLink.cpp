@@ -88,10 +88,10 @@ void RepeaterLink::BindStripPort() {
 
     AnnouncementSocket& socket = parts_.announcements;
     socket.Close();
-    socket.SetRemotePort(BoutStreamPort(number).value_or(0));
-    const auto localPort = AnnouncementPort(number);
-    // A strip number below 1 gives no port: the socket stays unbound.
-    const BindResult result = localPort ? socket.Bind(*localPort) : BindResult::Failed;
+    const std::optional<StripPorts> ports = parts_.ports.Ports(number);
+    socket.SetRemotePort(ports ? ports->BoutStream : 0);
+    // A strip without ports (a number below 1) leaves the socket unbound.
+    const BindResult result = ports ? socket.Bind(ports->Announcement) : BindResult::Failed;
     if (result == BindResult::PortInUse) {
         // Another program listens for this strip: drop it from the list and walk on to the
         // next number; the text change chooses that strip (nested) and so on until one is free.

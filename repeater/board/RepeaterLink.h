@@ -23,6 +23,8 @@ struct RepeaterLinkParts {
     EventPump& pump;
     // A strip number above 1023 ends the program at once, without the shut-down.
     std::function<void()> endProgram;
+    // The announcement and bout-state ports of each strip.
+    StripPortMap ports = StripPortMap::Standard();
 };
 
 // The window caption for a strip text: the long title, or the short one when the window is

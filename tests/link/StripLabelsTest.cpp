@@ -87,13 +87,26 @@ TEST(StripLabels, PortsOfAStrip) {
         {1, 65534, 65535},   {2, 65532, 65533},   {127, 65282, 65283},
         {128, 65280, 65281}, {154, 65228, 65229}, {1023, 63490, 63491},
     };
+    const StripPortMap standard = StripPortMap::Standard();
     for (const auto& [strip, udp, tcp] : table) {
         EXPECT_EQ(AnnouncementPort(strip), udp) << strip;
         EXPECT_EQ(BoutStreamPort(strip), tcp) << strip;
+        const StripPorts ports{static_cast<std::uint16_t>(udp), static_cast<std::uint16_t>(tcp)};
+        EXPECT_EQ(standard.Ports(strip), ports) << strip;
     }
     for (const int strip : {0, -1, 40000}) {
         EXPECT_EQ(AnnouncementPort(strip), std::nullopt) << strip;
         EXPECT_EQ(BoutStreamPort(strip), std::nullopt) << strip;
+        EXPECT_EQ(standard.Ports(strip), std::nullopt) << strip;
+    }
+}
+
+TEST(StripLabels, AListedPortMapGivesPortsToItsStripsOnly) {
+    const StripPortMap listed = StripPortMap::Listed({{1, {40001, 40002}}, {128, {40003, 40004}}});
+    EXPECT_EQ(listed.Ports(1), (StripPorts{40001, 40002}));
+    EXPECT_EQ(listed.Ports(128), (StripPorts{40003, 40004}));
+    for (const int strip : {0, 2, 127, 129, 1023}) {
+        EXPECT_EQ(listed.Ports(strip), std::nullopt) << strip;
     }
 }
 

@@ -9,24 +9,19 @@
 
 #include "link/qt/QtStripSockets.h"
 #include "tests/form/QtTestApp.h"
+#include "tests/link_qt/FreePorts.h"
 #include "tests/link_qt/WaitUntil.h"
 
 namespace vek {
 namespace {
 
+using testing::FreeUdpPort;
 using testing::WaitUntil;
 
 class QtStripSocketsTest : public ::testing::Test {
 protected:
     void SetUp() override { TestApp(); }
 };
-
-// A UDP port nobody holds right now.
-std::uint16_t FreeUdpPort() {
-    QUdpSocket probe;
-    if (!probe.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress)) return 0;
-    return probe.localPort();
-}
 
 TEST_F(QtStripSocketsTest, BindTellsAPortInUseFromOtherFailures) {
     QUdpSocket holder;  // another program, binding as Qt does by default
@@ -83,10 +78,18 @@ TEST_F(QtStripSocketsTest, EachDatagramArrivesWholeAsText) {
     ASSERT_TRUE(WaitUntil([&] { return texts.size() == 3; }));
     EXPECT_EQ(texts, (std::vector<std::string>{"127.0.0.1", "caf\xC3\xA9 1.2", "10.0.0.12"}));
 
-    // Closed, it hears nothing more.
+    // Closed, it hears nothing more. A second socket hears a datagram sent after the one to
+    // the closed port, through the same event loop: by then the first would have been heard.
+    QtAnnouncementSocket witness;
+    std::vector<std::string> witnessed;
+    witness.SetEvents(
+        {.DataArrival = [&](const std::string& text) { witnessed.push_back(text); }, .Error = {}});
+    const std::uint16_t witnessPort = FreeUdpPort();
+    ASSERT_EQ(witness.Bind(witnessPort), BindResult::Bound);
     socket.Close();
     sender.writeDatagram(QByteArray("127.0.0.2"), QHostAddress::LocalHost, port);
-    QCoreApplication::processEvents();
+    sender.writeDatagram(QByteArray("127.0.0.3"), QHostAddress::LocalHost, witnessPort);
+    ASSERT_TRUE(WaitUntil([&] { return !witnessed.empty(); }));
     EXPECT_EQ(texts.size(), 3u);
 }
 
@@ -178,8 +181,12 @@ TEST_F(QtStripSocketsTest, TheRemoteCloseIsReportedAndAnOwnCloseIsNot) {
     EXPECT_EQ(connection.State(), ConnectionState::Closed);
     ASSERT_TRUE(
         WaitUntil([&] { return server.client->state() != QAbstractSocket::ConnectedState; }));
-    QCoreApplication::processEvents();
+    // Connected once more: an event the close had left behind would have come before.
+    server.client = nullptr;
+    connection.Connect("127.0.0.1", server.server.serverPort());
+    ASSERT_TRUE(WaitUntil([&] { return log.connected == 3 && server.client != nullptr; }));
     EXPECT_EQ(log.closed, 1);
+    EXPECT_EQ(log.errors, 0);
 }
 
 TEST_F(QtStripSocketsTest, ARefusedConnectionIsAnErrorAndLeavesTheSocketClosed) {

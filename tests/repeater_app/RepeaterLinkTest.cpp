@@ -17,38 +17,38 @@
 namespace vek {
 namespace {
 
-using testing::AnnouncementPortFree;
+using testing::FreeUdpPort;
+using testing::TestDesktop;
 using testing::TestRepeater;
+using testing::UdpPortFree;
 using testing::WaitUntil;
 
-// A stand-in hub that counts its clients as they come, greet and leave.
+// A stand-in hub on `port` of loopback (by default a free one) that counts its clients as
+// they come, greet and leave.
 struct CountingHub {
     ClientHub hub;
     int joined = 0;
     int greeted = 0;
     int left = 0;
-    CountingHub() {
+    explicit CountingHub(std::uint16_t port = 0) {
+        TestApp();
         QObject::connect(&hub, &ClientHub::ClientJoined, [this] { ++joined; });
         QObject::connect(&hub, &ClientHub::ClientGreeted, [this] { ++greeted; });
         QObject::connect(&hub, &ClientHub::ClientLeft, [this] { ++left; });
+        hub.Listen(QHostAddress::LocalHost, port);
     }
 };
 
-// A strip from `first` whose announcement port is free and on whose bout-stream port the hub
-// listens; 0 when there is none. The ranges of the tests differ from each other and from
-// those of the stand-in's own tests, since ctest runs them side by side.
-int ListenOnFreeStrip(ClientHub& hub, int first) {
-    for (int n = first; n < first + 20; ++n) {
-        if (AnnouncementPortFree(n) && hub.Listen(QHostAddress::LocalHost, *BoutStreamPort(n))) {
-            return n;
-        }
-    }
-    return 0;
+// The strip the tests choose; its ports are the hub's and a free one, whatever its number.
+constexpr int kStrip = 12;
+
+StripPortMap StripServedBy(const ClientHub& hub) {
+    return StripPortMap::Listed({{kStrip, {FreeUdpPort(), hub.Port()}}});
 }
 
-void Announce(int strip, const QByteArray& text) {
+void Announce(std::uint16_t port, const QByteArray& text) {
     QUdpSocket sender;
-    sender.writeDatagram(text, QHostAddress::LocalHost, *AnnouncementPort(strip));
+    sender.writeDatagram(text, QHostAddress::LocalHost, port);
 }
 
 // The look of every element, but for the name colours and the team round, which a reset
@@ -87,16 +87,17 @@ std::vector<std::uint8_t> BoutMessages() {
 }
 
 TEST(RepeaterLinkTest, FollowsTheScoringMachineFromAnnouncementToCloseAndBack) {
-    TestRepeater repeater;
     auto stand = std::make_unique<CountingHub>();
-    const int strip = ListenOnFreeStrip(stand->hub, 700);
-    ASSERT_NE(strip, 0);
-    repeater.ChooseWithoutStartUp(std::to_string(strip));
-    EXPECT_EQ(repeater.Main().Link().CurrentStripText(), std::to_string(strip));
+    const std::uint16_t boutStreamPort = stand->hub.Port();
+    ASSERT_NE(boutStreamPort, 0);
+    TestRepeater repeater(TestDesktop{}, StripServedBy(stand->hub));
+    repeater.ChooseWithoutStartUp(std::to_string(kStrip));
+    EXPECT_EQ(repeater.Main().Link().CurrentStripText(), std::to_string(kStrip));
     const std::vector<Look> idle = BoardLook(repeater);
 
     // The stand-in announces itself all the time, while the repeater is connected too.
-    Announcer announcer(QHostAddress::LocalHost, QHostAddress::LocalHost, *AnnouncementPort(strip));
+    Announcer announcer(QHostAddress::LocalHost, QHostAddress::LocalHost,
+                        repeater.AnnouncementPortOf(kStrip));
     announcer.Start(20);
     ASSERT_TRUE(WaitUntil([&] { return stand->greeted == 1; }));
 
@@ -124,8 +125,8 @@ TEST(RepeaterLinkTest, FollowsTheScoringMachineFromAnnouncementToCloseAndBack) {
     ASSERT_TRUE(WaitUntil([&] { return BoardLook(repeater) == idle; }));
 
     // It comes back on the same port: the next announcement reconnects by itself.
-    CountingHub again;
-    ASSERT_TRUE(again.hub.Listen(QHostAddress::LocalHost, *BoutStreamPort(strip)));
+    CountingHub again(boutStreamPort);
+    ASSERT_EQ(again.hub.Port(), boutStreamPort);
     ASSERT_TRUE(WaitUntil([&] { return again.greeted == 1; }));
     again.hub.SendToAll(BoutMessages());
     ASSERT_TRUE(WaitUntil([&] { return repeater.E("lblScore_Left").Caption() == "5"; }));
@@ -143,47 +144,50 @@ TEST(RepeaterLinkTest, OnlyADatagramWithThreeDotsIsAnAddress) {
     // Over the wire: "127.1.5" would reach 127.1.0.5, where a second server waits. Datagrams
     // are handled in order, so once the real address has connected, the first one was
     // ignored rather than still connecting.
-    TestRepeater repeater;
     CountingHub stand;
-    const int strip = ListenOnFreeStrip(stand.hub, 720);
-    ASSERT_NE(strip, 0);
+    ASSERT_NE(stand.hub.Port(), 0);
+    TestRepeater repeater(TestDesktop{}, StripServedBy(stand.hub));
     QTcpServer elsewhere;
-    ASSERT_TRUE(elsewhere.listen(QHostAddress("127.1.0.5"), *BoutStreamPort(strip)));
-    repeater.ChooseWithoutStartUp(std::to_string(strip));
+    ASSERT_TRUE(elsewhere.listen(QHostAddress("127.1.0.5"), stand.hub.Port()));
+    repeater.ChooseWithoutStartUp(std::to_string(kStrip));
 
-    Announce(strip, "127.1.5");
-    Announce(strip, "127.0.0.1");
+    Announce(repeater.AnnouncementPortOf(kStrip), "127.1.5");
+    Announce(repeater.AnnouncementPortOf(kStrip), "127.0.0.1");
     ASSERT_TRUE(WaitUntil([&] { return stand.greeted == 1; }));
-    EXPECT_FALSE(elsewhere.hasPendingConnections());
+    // A connection on loopback is made within the connect call: none waits there.
+    EXPECT_FALSE(elsewhere.waitForNewConnection(0));
 }
 
 TEST(RepeaterLinkTest, ASecondAnnouncementWhileConnectedDoesNotReconnect) {
-    TestRepeater repeater;
     CountingHub stand;
-    const int strip = ListenOnFreeStrip(stand.hub, 740);
-    ASSERT_NE(strip, 0);
+    ASSERT_NE(stand.hub.Port(), 0);
+    TestRepeater repeater(TestDesktop{}, StripServedBy(stand.hub));
     QTcpServer elsewhere;  // where a reconnection to the second address would land
-    ASSERT_TRUE(elsewhere.listen(QHostAddress("127.1.0.6"), *BoutStreamPort(strip)));
-    repeater.ChooseWithoutStartUp(std::to_string(strip));
-    Announce(strip, "127.0.0.1");
+    ASSERT_TRUE(elsewhere.listen(QHostAddress("127.1.0.6"), stand.hub.Port()));
+    repeater.ChooseWithoutStartUp(std::to_string(kStrip));
+    Announce(repeater.AnnouncementPortOf(kStrip), "127.0.0.1");
     ASSERT_TRUE(WaitUntil([&] { return stand.greeted == 1; }));
 
-    Announce(strip, "127.1.0.6");
-    // Nothing may happen, so the wait runs to its deadline; loopback delivers well within it.
-    EXPECT_FALSE(
-        WaitUntil([&] { return elsewhere.hasPendingConnections() || stand.left > 0; }, 300));
+    Announce(repeater.AnnouncementPortOf(kStrip), "127.1.0.6");
+    // The announcement waits on the repeater's socket before the bout sent after it can, so
+    // once the bout has come through the first connection the announcement has been handled
+    // too; a connection to the second address, made within the connect call on loopback,
+    // would be waiting there.
+    stand.hub.SendToAll(BoutMessages());
+    ASSERT_TRUE(WaitUntil([&] { return repeater.E("lblScore_Left").Caption() == "5"; }));
+    EXPECT_FALSE(elsewhere.waitForNewConnection(0));
     EXPECT_EQ(stand.joined, 1);
+    EXPECT_EQ(stand.left, 0);
 }
 
 TEST(RepeaterLinkTest, ATypedPodLabelIsBoundAndShownAsItsNumber) {
-    TestRepeater repeater;
     // W7 is strip 354: (W − A) × 10 + 7 + 127.
-    if (!AnnouncementPortFree(354)) GTEST_SKIP() << "the port of strip 354 is in use";
+    TestRepeater repeater(TestDesktop{}, testing::FreeStripPortMap({354}));
     repeater.ChooseWithoutStartUp("w7");
     EXPECT_EQ(repeater.Main().Link().CurrentStripText(), "354");
     EXPECT_EQ(repeater.E("cboStripNum").Text(), "354");
     EXPECT_EQ(repeater.Layout().Caption(), "Vek Network Repeater, Release F Strip 354");
-    EXPECT_FALSE(AnnouncementPortFree(354));
+    EXPECT_FALSE(UdpPortFree(repeater.AnnouncementPortOf(354)));
 }
 
 TEST(RepeaterLinkTest, WindowCaptionByStripTextAndWidth) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QUdpSocket>
 
 #include "tests/link_qt/WaitUntil.h"
 #include "tests/repeater_app/TestRepeater.h"
@@ -10,8 +11,11 @@
 namespace vek {
 namespace {
 
-using testing::AnnouncementPortFree;
+using testing::FreeStripPortMap;
+using testing::FreeUdpPort;
+using testing::TestDesktop;
 using testing::TestRepeater;
+using testing::UdpPortFree;
 using testing::WaitUntil;
 
 void WriteStripNames(const TestRepeater& repeater, const QByteArray& text) {
@@ -22,29 +26,33 @@ void WriteStripNames(const TestRepeater& repeater, const QByteArray& text) {
     file.write(text);
 }
 
-// The first strip from 1 on whose announcement port nobody listens: the one a start takes.
-int FirstFreeStrip() {
-    int n = 1;
-    while (!AnnouncementPortFree(n)) ++n;
-    return n;
-}
+// Holds a UDP port, binding as Qt does by default, as another program on the computer would.
+struct PortHolder {
+    explicit PortHolder(std::uint16_t port) { bound = socket.bind(QHostAddress::AnyIPv4, port); }
+    QUdpSocket socket;
+    bool bound = false;
+};
 
 TEST(RepeaterStartTest, StartsShownOnTheFirstFreeStripOfTheList) {
-    TestRepeater repeater;
+    TestRepeater repeater(TestDesktop{}, FreeStripPortMap({1, 2, 3}));
     WriteStripNames(repeater, "FINALS, \"Blue, Left\"\n");
-    const int expected = FirstFreeStrip();
+    // Another program listens for strips 1 and 2: the start walks on to strip 3.
+    PortHolder one(repeater.AnnouncementPortOf(1));
+    PortHolder two(repeater.AnnouncementPortOf(2));
+    ASSERT_TRUE(one.bound && two.bound);
     repeater.Main().InitRepeater();
 
     const Element strip = repeater.E("cboStripNum");
-    // A strip held by another program is dropped from the list on the way.
-    EXPECT_EQ(strip.ListCount(), 127 + 104 + 2 - (expected - 1));
+    // The strips held by another program are dropped from the list on the way.
+    EXPECT_EQ(strip.ListCount(), 127 + 104 + 2 - 2);
+    EXPECT_EQ(strip.FindItem("1"), -1);
+    EXPECT_EQ(strip.FindItem("2"), -1);
     EXPECT_EQ(strip.List(strip.ListCount() - 1), "Blue, Left");
-    EXPECT_EQ(strip.Text(), std::to_string(expected));
+    EXPECT_EQ(strip.Text(), "3");
     EXPECT_EQ(strip.ListIndex(), 0);
-    EXPECT_EQ(repeater.Main().Link().CurrentStripText(), std::to_string(expected));
-    EXPECT_EQ(repeater.Layout().Caption(),
-              "Vek Network Repeater, Release F Strip " + std::to_string(expected));
-    EXPECT_FALSE(AnnouncementPortFree(expected));
+    EXPECT_EQ(repeater.Main().Link().CurrentStripText(), "3");
+    EXPECT_EQ(repeater.Layout().Caption(), "Vek Network Repeater, Release F Strip 3");
+    EXPECT_FALSE(UdpPortFree(repeater.AnnouncementPortOf(3)));
 
     // Shown, centred in the work area of 1024 x 740 pixels.
     EXPECT_TRUE(repeater.Layout().Visible());
@@ -54,34 +62,42 @@ TEST(RepeaterStartTest, StartsShownOnTheFirstFreeStripOfTheList) {
     EXPECT_EQ(repeater.E("imgTouchLeft").Picture(),
               repeater.Main().Board().LampPictureSlots().FrontLeftNoTouch);
     EXPECT_EQ(repeater.E("lblMins").Caption(), "3");
+    EXPECT_EQ(repeater.Ends(), 0);
+}
 
-    // There is no strip 0: the box shows strip 1 instead.
+TEST(RepeaterStartTest, StripZeroIsShownAsStripOne) {
+    TestRepeater repeater(TestDesktop{}, FreeStripPortMap({1, 2}));
+    repeater.Main().InitRepeater();
+    ASSERT_EQ(repeater.Main().Link().CurrentStripText(), "1");
+    const Element strip = repeater.E("cboStripNum");
+    repeater.E("cboStripNum").SetText("2");
+    ASSERT_EQ(repeater.Main().Link().CurrentStripText(), "2");
+
+    // There is no strip 0: the box shows strip 1 instead, which is chosen.
     repeater.E("cboStripNum").SetText("0");
-    EXPECT_NE(strip.Text(), "0");
-    EXPECT_EQ(repeater.Main().Link().CurrentStripText(), strip.Text());
-    if (expected == 1) {
-        EXPECT_EQ(strip.Text(), "1");
-    }
+    EXPECT_EQ(strip.Text(), "1");
+    EXPECT_EQ(repeater.Main().Link().CurrentStripText(), "1");
+    EXPECT_FALSE(UdpPortFree(repeater.AnnouncementPortOf(1)));
+    EXPECT_TRUE(UdpPortFree(repeater.AnnouncementPortOf(2)));
     EXPECT_EQ(repeater.Ends(), 0);
 }
 
 TEST(RepeaterStartTest, TwoRepeatersOnOneStripTheSecondWalksToTheNext) {
-    int shared = 100;
-    while (shared < 126 && !(AnnouncementPortFree(shared) && AnnouncementPortFree(shared + 1))) {
-        ++shared;
-    }
-    ASSERT_LT(shared, 126);
-    const std::string text = std::to_string(shared);
-    const std::string next = std::to_string(shared + 1);
+    // Both on one computer, with the same ports for their strips.
+    const StripPortMap ports = FreeStripPortMap({1, 100, 101});
+    const std::string text = "100";
+    const std::string next = "101";
 
-    TestRepeater first;
-    TestRepeater second;
+    TestRepeater first(TestDesktop{}, ports);
+    TestRepeater second(TestDesktop{}, ports);
     first.Main().InitRepeater();
-    second.Main().InitRepeater();
     Element firstStrip = first.E("cboStripNum");
-    Element secondStrip = second.E("cboStripNum");
     firstStrip.SetListIndex(firstStrip.FindItem(text));
     ASSERT_EQ(first.Main().Link().CurrentStripText(), text);
+    // The first left strip 1 for strip 100: the second starts on strip 1.
+    second.Main().InitRepeater();
+    Element secondStrip = second.E("cboStripNum");
+    ASSERT_EQ(second.Main().Link().CurrentStripText(), "1");
 
     secondStrip.SetListIndex(secondStrip.FindItem(text));
     EXPECT_EQ(second.Main().Link().CurrentStripText(), next);
@@ -94,20 +110,19 @@ TEST(RepeaterStartTest, TwoRepeatersOnOneStripTheSecondWalksToTheNext) {
 }
 
 TEST(RepeaterStartTest, QuitEndsOnTheLeftButtonGoingDownAfterClosingTheLink) {
-    TestRepeater repeater;
+    TestApp();
     ClientHub stand;
-    int strip = 760;
-    while (strip < 780 && !(AnnouncementPortFree(strip) &&
-                            stand.Listen(QHostAddress::LocalHost, *BoutStreamPort(strip)))) {
-        ++strip;
-    }
-    ASSERT_LT(strip, 780);
+    ASSERT_TRUE(stand.Listen(QHostAddress::LocalHost, 0));
+    const int strip = 5;
+    TestRepeater repeater(TestDesktop{},
+                          StripPortMap::Listed({{strip, {FreeUdpPort(), stand.Port()}}}));
     bool greeted = false;
     bool left = false;
     QObject::connect(&stand, &ClientHub::ClientGreeted, [&] { greeted = true; });
     QObject::connect(&stand, &ClientHub::ClientLeft, [&] { left = true; });
     repeater.ChooseWithoutStartUp(std::to_string(strip));
-    QUdpSocket().writeDatagram("127.0.0.1", QHostAddress::LocalHost, *AnnouncementPort(strip));
+    QUdpSocket().writeDatagram("127.0.0.1", QHostAddress::LocalHost,
+                               repeater.AnnouncementPortOf(strip));
     ASSERT_TRUE(WaitUntil([&] { return greeted; }));
 
     LampState& lamps = repeater.Main().State().Touch.Lamps;
@@ -119,7 +134,7 @@ TEST(RepeaterStartTest, QuitEndsOnTheLeftButtonGoingDownAfterClosingTheLink) {
 
     repeater.Layout().MouseDown("Quit", kLeftButton);
     EXPECT_EQ(repeater.Ends(), 1);
-    EXPECT_TRUE(AnnouncementPortFree(strip));
+    EXPECT_TRUE(UdpPortFree(repeater.AnnouncementPortOf(strip)));
     EXPECT_TRUE(WaitUntil([&] { return left; }));
     // The lamp outputs go dark, but for a lit blocking bar.
     EXPECT_EQ(lamps, (LampState{.LeftBlocking = true, .RightBlocking = true}));
@@ -135,7 +150,7 @@ TEST(RepeaterStartTest, ClosingTheWindowShutsDown) {
 }
 
 TEST(RepeaterStartTest, AStripNumberAbove1023EndsTheProgramAtOnce) {
-    TestRepeater repeater;
+    TestRepeater repeater(TestDesktop{}, FreeStripPortMap({1, 1023}));
     QByteArray names;
     for (int i = 0; i < 600; ++i) names += "N" + QByteArray::number(i) + "\n";
     WriteStripNames(repeater, names);
@@ -153,11 +168,11 @@ TEST(RepeaterStartTest, AStripNumberAbove1023EndsTheProgramAtOnce) {
 }
 
 TEST(RepeaterStartTest, ATypedStripIsTakenWhenTheEntryIsFinished) {
-    TestRepeater repeater;
-    WriteStripNames(repeater, "Blue Strip\n");
+    TestRepeater repeater(TestDesktop{}, FreeStripPortMap({1, 154, 512}));
+    WriteStripNames(repeater, "BLUE STRIP\n");
     repeater.Main().InitRepeater();
     Form& board = repeater.Layout();
-    const std::string first = repeater.Main().Link().CurrentStripText();
+    ASSERT_EQ(repeater.Main().Link().CurrentStripText(), "1");
     const std::string caption = board.Caption();
 
     // Each keystroke changes the text only.
@@ -165,31 +180,28 @@ TEST(RepeaterStartTest, ATypedStripIsTakenWhenTheEntryIsFinished) {
     for (const char* typed : {"C", "C7"}) {
         board.Type("cboStripNum", typed);
         EXPECT_EQ(repeater.E("cboStripNum").Text(), typed);
-        EXPECT_EQ(repeater.Main().Link().CurrentStripText(), first);
+        EXPECT_EQ(repeater.Main().Link().CurrentStripText(), "1");
         EXPECT_EQ(board.Caption(), caption);
     }
-    // The strip bound: the one typed, or the next one free when another program holds it.
-    const auto bound = [&] { return std::stoi(repeater.Main().Link().CurrentStripText()); };
-    board.KeyPress("cboStripNum", 13);  // Enter
-    const int pod = bound();
-    EXPECT_GE(pod, 154);  // pod C7
-    EXPECT_LT(pod, 512);
-    EXPECT_EQ(repeater.E("cboStripNum").Text(), std::to_string(pod));
+    board.KeyPress("cboStripNum", 13);                            // Enter
+    EXPECT_EQ(repeater.Main().Link().CurrentStripText(), "154");  // pod C7
+    EXPECT_EQ(repeater.E("cboStripNum").Text(), "154");
 
     // Leaving the box takes a name from the strip names file.
     for (const char* typed : {"B", "Blue", "Blue Strip"}) board.Type("cboStripNum", typed);
-    EXPECT_EQ(bound(), pod);
+    EXPECT_EQ(repeater.Main().Link().CurrentStripText(), "154");
     board.SetFocus("cmdView");
-    const int named = bound();
-    EXPECT_GE(named, 512);
+    EXPECT_EQ(repeater.Main().Link().CurrentStripText(), "512");
     // Leaving it again without typing chooses nothing anew.
+    repeater.E("cboStripNum").SetText("1");
     board.SetFocus("cboStripNum");
     board.SetFocus("cmdView");
-    EXPECT_EQ(bound(), named);
+    EXPECT_EQ(repeater.Main().Link().CurrentStripText(), "1");
 }
 
 TEST(RepeaterStartTest, ASavedStripAbove1023EndsTheStartUpBeforeItsNextStep) {
-    TestRepeater repeater({.defaultSounds = true, .usbDevices = {{.description = "DLP-IO8"}}});
+    TestRepeater repeater({.defaultSounds = true, .usbDevices = {{.description = "DLP-IO8"}}},
+                          FreeStripPortMap({1}));
     QByteArray names;
     for (int i = 0; i < 600; ++i) names += "N" + QByteArray::number(i) + "\n";
     WriteStripNames(repeater, names);

@@ -11,16 +11,10 @@
 namespace vek {
 namespace {
 
-using testing::AnnouncementPortFree;
 using testing::Journal;
 using testing::TestDesktop;
 using testing::TestRepeater;
-
-int FirstFreeStrip() {
-    int n = 1;
-    while (!AnnouncementPortFree(n)) ++n;
-    return n;
-}
+using testing::UdpPortFree;
 
 // Whether `wanted` appears in `journal` in this order (other entries may come between).
 ::testing::AssertionResult InOrder(const Journal& journal, const std::vector<std::string>& wanted) {
@@ -52,12 +46,12 @@ TEST(RepeaterStartUpTest, AFreshStartWithoutSettingsFile) {
     EXPECT_TRUE(repeater.Layout().Visible());
     EXPECT_EQ(main.LayoutInfo().name, "RepeatVek1024x768");
 
-    const int expected = FirstFreeStrip();
     main.Start();
 
     EXPECT_FALSE(main.StartingUp());
-    EXPECT_EQ(repeater.E("cboStripNum").Text(), std::to_string(expected));
-    EXPECT_EQ(main.Link().CurrentStripText(), std::to_string(expected));
+    EXPECT_EQ(repeater.E("cboStripNum").Text(), "1");
+    EXPECT_EQ(main.Link().CurrentStripText(), "1");
+    EXPECT_FALSE(UdpPortFree(repeater.AnnouncementPortOf(1)));
     EXPECT_TRUE(main.Board().FrontView());
     EXPECT_EQ(repeater.E("cmdView").Caption(), "Front");
     // The idle board.

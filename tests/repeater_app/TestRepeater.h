@@ -1,11 +1,10 @@
 // A whole repeater in the test process, in a folder of its own, on a desktop of stand-ins
-// that write what they are asked into one journal; and the strips the tests use.
+// that write what they are asked into one journal, with ports of its own for its strips.
 #pragma once
 
 #include <QDBusConnection>
 #include <QRect>
 #include <QTemporaryDir>
-#include <QUdpSocket>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "repeater/sound/DefaultSounds.h"
 #include "repeater/sound/SdlAudioDevice.h"
 #include "tests/form/QtTestApp.h"
+#include "tests/link_qt/FreePorts.h"
 #include "tests/repeater_lamps/FakeFtdiBus.h"
 
 namespace vek::testing {
@@ -137,11 +137,14 @@ struct TestDesktop {
     std::vector<test::FakeFtdiDevice> usbDevices{};
 };
 
-// The program's parts as main wires them, with the end of the process counted instead.
+// The program's parts as main wires them, with the end of the process counted instead. Its
+// strips have the ports of `ports`: by default strip 1, which the start-up chooses, on free
+// ports, and no other strip any.
 class TestRepeater {
 public:
-    explicit TestRepeater(TestDesktop desktop = {})
-        : desktop_(std::move(desktop)),
+    explicit TestRepeater(TestDesktop desktop = {}, StripPortMap ports = FreeStripPortMap({1}))
+        : ports_(std::move(ports)),
+          desktop_(std::move(desktop)),
           workArea_(desktop_.screen, desktop_.work),
           keys_(desktop_.shiftHeld),
           picker_(desktop_.manualButton) {
@@ -162,10 +165,12 @@ public:
                                            .parallel = parallel_,
                                            .ftdi = bus_,
                                            .serialPorts = serialPorts_},
-                              .endProcess = [this] {
-                                  ++ends_;
-                                  journal_.push_back("end");
-                              }});
+                              .endProcess =
+                                  [this] {
+                                      ++ends_;
+                                      journal_.push_back("end");
+                                  },
+                              .stripPorts = ports_});
     }
 
     RepeaterMain& Main() { return *main_; }
@@ -176,6 +181,10 @@ public:
     Journal& Log() { return journal_; }
     test::FakeFtdiBus& Usb() { return bus_; }
     const JournalTaskbar& Taskbar() const { return taskbar_; }
+    // The announcement port of a strip of the map.
+    std::uint16_t AnnouncementPortOf(int strip) const {
+        return ports_.Ports(strip).value_or(StripPorts{}).Announcement;
+    }
 
     // Without the start-up: the stock lamp pictures, then the strip typed into the box.
     void ChooseWithoutStartUp(const std::string& stripText) {
@@ -184,6 +193,7 @@ public:
     }
 
 private:
+    StripPortMap ports_;
     QTemporaryDir dir_;
     TestDesktop desktop_;
     Journal journal_;
@@ -201,12 +211,5 @@ private:
     int ends_ = 0;
     std::unique_ptr<RepeaterMain> main_;
 };
-
-// Whether nobody holds the announcement port of strip `n` right now.
-inline bool AnnouncementPortFree(int n) {
-    QUdpSocket probe;
-    return probe.bind(QHostAddress::AnyIPv4, *AnnouncementPort(n),
-                      QAbstractSocket::DontShareAddress);
-}
 
 }  // namespace vek::testing

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
-#include <QUdpSocket>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +28,7 @@
 #include "repeater/sound/DefaultSounds.h"
 #include "repeater/sound/RepeaterSounds.h"
 #include "restperiod/RestPeriodWindow.h"
+#include "tests/link_qt/FreePorts.h"
 #include "tools/scoring-machine/Announcer.h"
 #include "tools/scoring-machine/ClientHub.h"
 
@@ -61,8 +61,12 @@ public:
     static constexpr int kScreenWidthTwips = 1024 * 15;
     static constexpr int kScreenHeightTwips = 768 * 15;
 
-    ComposedRepeater(const std::string& applicationFolder, RepeaterEnds hardware)
-        : ends(hardware), folders(DataFolders::Under(applicationFolder)) {}
+    // `stripPorts`: the ports of the strips it may choose.
+    ComposedRepeater(const std::string& applicationFolder, RepeaterEnds hardware,
+                     StripPortMap stripPorts)
+        : ends(hardware),
+          folders(DataFolders::Under(applicationFolder)),
+          ports(std::move(stripPorts)) {}
 
     // The start-up's share that a touch depends on: the sound device, the default sounds in
     // the sounds folder loaded at `volumeLevel`, lamp outputs dark, lamp pictures, the idle
@@ -88,6 +92,7 @@ public:
 
     RepeaterEnds ends;
     DataFolders folders;
+    StripPortMap ports;
     QtScheduler scheduler;
     PictureAssets assets = ArtworkAssets();
     QtPictureLoader loader;
@@ -121,33 +126,30 @@ public:
                                         .connection = connection,
                                         .board = board,
                                         .pump = pump,
-                                        .endProgram = [this] { ++programEnds; }}};
+                                        .endProgram = [this] { ++programEnds; },
+                                        .ports = ports}};
 };
 
-// The scoring-machine stand-in of one strip: its bout-state server on loopback and its
-// announcements, counting the clients that greet it.
+// The scoring-machine stand-in of one strip: its bout-state server on a free port of loopback
+// and its announcements to a port that was free, so that test programs running side by side
+// never meet; it counts the clients that greet it. Needs a Qt application.
 class StandIn {
 public:
-    // Takes the first strip from `first` (within 20) whose announcement port is free and on
-    // whose bout-state port the hub can listen; Strip() is 0 when there is none. Test
-    // programs run side by side, so each one keeps to a range of its own.
-    explicit StandIn(int first) {
+    StandIn() : announcementPort_(testing::FreeUdpPort()) {
         QObject::connect(&hub, &ClientHub::ClientGreeted, [this] { ++greeted; });
-        for (int n = first; n < first + 20 && strip_ == 0; ++n) {
-            QUdpSocket probe;
-            if (probe.bind(QHostAddress::AnyIPv4, *AnnouncementPort(n),
-                           QAbstractSocket::DontShareAddress) &&
-                hub.Listen(QHostAddress::LocalHost, *BoutStreamPort(n))) {
-                strip_ = n;
-            }
-        }
+        listening_ = hub.Listen(QHostAddress::LocalHost, 0);
     }
 
-    int Strip() const { return strip_; }
+    bool Listening() const { return listening_ && announcementPort_ != 0; }
+    int Strip() const { return kStrip; }
+    // The ports of its strip, for the repeater.
+    StripPortMap Ports() const {
+        return StripPortMap::Listed({{kStrip, {announcementPort_, hub.Port()}}});
+    }
     // Announces 127.0.0.1 on the strip's port now and then every 50 ms.
     void Announce() {
         announcer_ = std::make_unique<Announcer>(QHostAddress::LocalHost, QHostAddress::LocalHost,
-                                                 *AnnouncementPort(strip_));
+                                                 announcementPort_);
         announcer_->Start(50);
     }
     void Send(const std::vector<std::uint8_t>& bytes) { hub.SendToAll(bytes); }
@@ -156,7 +158,9 @@ public:
     int greeted = 0;
 
 private:
-    int strip_ = 0;
+    static constexpr int kStrip = 12;
+    std::uint16_t announcementPort_;
+    bool listening_ = false;
     std::unique_ptr<Announcer> announcer_;
 };
 

@@ -31,12 +31,12 @@ bool BoxReaches(const Box& box, Condition holds) {
 // The repeater with one emulated box on its serial side, connected to the stand-in.
 class LampBoxRig {
 public:
-    LampBoxRig(const LampBoxKind& kind, int firstStrip)
+    explicit LampBoxRig(const LampBoxKind& kind)
         : app_((TestApp(), true)),
           box_(kind),
           ports_({box_.PortPath()}),
-          repeater_(folder_.Path().string(), RepeaterEnds{audio_, usb_, parallel_, ports_}),
-          stand_(firstStrip) {}
+          repeater_(folder_.Path().string(), RepeaterEnds{audio_, usb_, parallel_, ports_},
+                    stand_.Ports()) {}
 
     // Start-up, whose probe must find the box as `kind`, then the link. Call with
     // ASSERT_NO_FATAL_FAILURE.
@@ -47,7 +47,7 @@ public:
         ASSERT_TRUE(WaitUntil([&] { return !repeater_.serial.Probing(); }));
         ASSERT_EQ(repeater_.serial.Kind(), kind);
         EXPECT_EQ(repeater_.lamps.Labels(), (LampBoxLabels{"On Comm:", box_.PortPath()}));
-        ASSERT_NE(stand_.Strip(), 0);
+        ASSERT_TRUE(stand_.Listening());
         repeater_.ChooseStrip(stand_.Strip());
         stand_.Announce();
         ASSERT_TRUE(WaitUntil([&] { return stand_.greeted == 1; }));
@@ -66,6 +66,7 @@ public:
 
 private:
     bool app_;               // the Qt application comes first
+    StandIn stand_;          // then the stand-in, whose ports the repeater takes
     test::FakeFtdiBus usb_;  // lists no device
     test::RecordingParallelPort parallel_;
     Box box_;
@@ -73,11 +74,10 @@ private:
     SdlAudioDevice audio_;  // the test main's dummy driver
     FixedSerialPortCatalogue ports_;
     ComposedRepeater repeater_;
-    StandIn stand_;
 };
 
 TEST(TouchLampOutputsEndToEnd, ADlpIo8FollowsTheTouchesAndALampStateTwiceGoesOutOnce) {
-    LampBoxRig rig(kDlpIo8, 620);  // strips 620 to 639
+    LampBoxRig rig(kDlpIo8);
     ASSERT_NO_FATAL_FAILURE(rig.StartAndConnect("IO8"));
     const Box& io8 = rig.LampBox();
 
@@ -100,7 +100,7 @@ TEST(TouchLampOutputsEndToEnd, ADlpIo8FollowsTheTouchesAndALampStateTwiceGoesOut
 }
 
 TEST(TouchLampOutputsEndToEnd, TheRelaysOfADlpIor4FollowTheTouches) {
-    LampBoxRig rig(kDlpIor4, 640);  // strips 640 to 659
+    LampBoxRig rig(kDlpIor4);
     ASSERT_NO_FATAL_FAILURE(rig.StartAndConnect("IOR4"));
     const Box& ior4 = rig.LampBox();
 

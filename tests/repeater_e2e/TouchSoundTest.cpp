@@ -26,7 +26,6 @@ namespace {
 using namespace std::chrono_literals;
 using testing::WaitUntil;
 
-constexpr int kFirstStrip = 600;  // strips 600 to 619
 constexpr int kLevel = 7;
 constexpr int kAttenuationOfLevel7 = -1500;  // hundredths of a decibel
 constexpr int kHitSoundCode = 1;
@@ -70,15 +69,16 @@ TEST(TouchSoundEndToEnd, AHitFromTheScoringMachineSoundsAtTheLevelAndStopsAtTheL
     test::FakeFtdiBus noUsbBoxes;
     test::RecordingParallelPort parallel;
     FixedSerialPortCatalogue noSerialPorts({});
+    StandIn stand;
+    ASSERT_TRUE(stand.Listening());
     auto repeater = std::make_unique<ComposedRepeater>(
-        folder.Path().string(), RepeaterEnds{sdl, noUsbBoxes, parallel, noSerialPorts});
+        folder.Path().string(), RepeaterEnds{sdl, noUsbBoxes, parallel, noSerialPorts},
+        stand.Ports());
     ASSERT_TRUE(repeater->Start(kLevel));
     ASSERT_EQ(sdl.DriverName(), "disk") << "SDL's disk audio driver is missing";
     const AudioFormat format = *repeater->sound.DeviceFormat();
     repeater->sounds.SetLimitHitSounds(true);
 
-    StandIn stand(kFirstStrip);
-    ASSERT_NE(stand.Strip(), 0) << "no free strip from " << kFirstStrip;
     repeater->ChooseStrip(stand.Strip());
     stand.Announce();
     ASSERT_TRUE(WaitUntil([&] { return stand.greeted == 1; }));

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "link/BoutDecoder.h"
-#include "link/StripLabels.h"
 #include "tests/form/QtTestApp.h"
+#include "tests/link_qt/FreePorts.h"
 #include "tests/link_qt/WaitUntil.h"
 #include "tools/scoring-machine/Announcer.h"
 #include "tools/scoring-machine/ClientHub.h"
@@ -24,19 +24,13 @@
 namespace vek {
 namespace {
 
+using testing::FreeUdpPort;
 using testing::WaitUntil;
 
-// A strip from `first` on whose bout-stream port the hub listens and whose announcement port
-// is free, so tests running side by side do not meet; 0 when there is none.
-int ListenOnFreeStrip(ClientHub& hub, int first) {
-    for (int n = first; n < first + 40; ++n) {
-        QUdpSocket probe;
-        if (!probe.bind(QHostAddress::AnyIPv4, *AnnouncementPort(n))) continue;
-        probe.close();
-        if (hub.Listen(QHostAddress::LocalHost, *BoutStreamPort(n))) return n;
-    }
-    return 0;
-}
+// The stand-in's hub listens on a free port of loopback, and its announcements go to a port
+// that was free, so tests running side by side never meet; the strip's number is only told
+// in the demo.
+constexpr int kStrip = 12;
 
 // The kinds of the messages in `bytes`, decoded as one arrival; 0 marks a discard.
 std::vector<int> Kinds(const QByteArray& bytes) {
@@ -96,13 +90,12 @@ QByteArray Bytes(const std::vector<std::uint8_t>& v) {
 TEST(LoopbackTest, AnnouncesAndServesTheDemoToAClientThatGreets) {
     TestApp();
     ClientHub hub;
-    const int strip = ListenOnFreeStrip(hub, 900);
-    ASSERT_NE(strip, 0);
-    const std::uint16_t announcementPort = *AnnouncementPort(strip);
+    ASSERT_TRUE(hub.Listen(QHostAddress::LocalHost, 0));
 
     // The announcement is the address as text, nothing more.
     QUdpSocket ear;
-    ASSERT_TRUE(ear.bind(QHostAddress::AnyIPv4, announcementPort));
+    ASSERT_TRUE(ear.bind(QHostAddress::AnyIPv4, 0));
+    const std::uint16_t announcementPort = ear.localPort();
     Announcer announcer(QHostAddress::LocalHost, QHostAddress::LocalHost, announcementPort);
     announcer.Start(100);
     ASSERT_TRUE(WaitUntil([&] { return ear.hasPendingDatagrams(); }));
@@ -110,13 +103,13 @@ TEST(LoopbackTest, AnnouncesAndServesTheDemoToAClientThatGreets) {
     ear.close();
 
     QTemporaryDir dir;
-    DemoScript script(DemoScriptConfig{20, strip, std::to_string(strip)},
+    DemoScript script(DemoScriptConfig{20, kStrip, std::to_string(kStrip)},
                       DemoFolder(dir.filePath("VekTVdata").toStdString(), false));
     DemoRunner runner(script, hub);
     runner.Start();
 
     QSignalSpy greeted(&hub, &ClientHub::ClientGreeted);
-    StripListener client(announcementPort, *BoutStreamPort(strip));
+    StripListener client(announcementPort, hub.Port());
     QByteArray received;
     QObject::connect(&client, &StripListener::BytesArrived,
                      [&](const QByteArray& bytes) { received += bytes; });
@@ -132,11 +125,10 @@ TEST(LoopbackTest, AnnouncesAndServesTheDemoToAClientThatGreets) {
 TEST(LoopbackTest, ClientsComeAndGoAndEachGetsTheWholeBout) {
     TestApp();
     ClientHub hub;
-    const int strip = ListenOnFreeStrip(hub, 920);
-    ASSERT_NE(strip, 0);
-    const std::uint16_t port = *BoutStreamPort(strip);
+    ASSERT_TRUE(hub.Listen(QHostAddress::LocalHost, 0));
+    const std::uint16_t port = hub.Port();
     QTemporaryDir dir;
-    DemoScript script(DemoScriptConfig{50, strip, "x"},
+    DemoScript script(DemoScriptConfig{50, kStrip, "x"},
                       DemoFolder(dir.filePath("VekTVdata").toStdString(), false));
     DemoRunner runner(script, hub);
     runner.Start();
@@ -176,18 +168,17 @@ TEST(LoopbackTest, ReplayServesTheFileByteExactToEachClient) {
     const std::vector<std::uint8_t> stream = SampleStream();
     for (const double rate : {0.0, 1000.0}) {
         ClientHub hub;
-        const int strip = ListenOnFreeStrip(hub, 940);
-        ASSERT_NE(strip, 0);
+        ASSERT_TRUE(hub.Listen(QHostAddress::LocalHost, 0));
         ReplayRunner replay(stream, rate, hub);
         QSignalSpy served(&replay, &ReplayRunner::ClientServed);
-        RawClient first(*BoutStreamPort(strip), kGreetingBytes);
+        RawClient first(hub.Port(), kGreetingBytes);
         ASSERT_TRUE(WaitUntil([&] {
             return served.count() == 1 && first.Received.size() >= qsizetype(stream.size());
         })) << "rate "
             << rate;
         EXPECT_EQ(first.Received, Bytes(stream));
         // A later client gets the stream from its start.
-        RawClient second(*BoutStreamPort(strip), kGreetingBytes);
+        RawClient second(hub.Port(), kGreetingBytes);
         ASSERT_TRUE(WaitUntil([&] { return second.Received.size() >= qsizetype(stream.size()); }));
         EXPECT_EQ(second.Received, Bytes(stream));
     }
@@ -197,16 +188,15 @@ TEST(LoopbackTest, RecordCapturesWhatTheStripServes) {
     TestApp();
     const std::vector<std::uint8_t> stream = SampleStream();
     ClientHub hub;
-    const int strip = ListenOnFreeStrip(hub, 960);
-    ASSERT_NE(strip, 0);
-    const std::uint16_t announcementPort = *AnnouncementPort(strip);
+    ASSERT_TRUE(hub.Listen(QHostAddress::LocalHost, 0));
+    const std::uint16_t announcementPort = FreeUdpPort();
     Announcer announcer(QHostAddress::LocalHost, QHostAddress::LocalHost, announcementPort);
     ReplayRunner replay(stream, 0, hub);
     QSignalSpy greeted(&hub, &ClientHub::ClientGreeted);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("capture.bin");
-    StripListener listener(announcementPort, *BoutStreamPort(strip));
+    StripListener listener(announcementPort, hub.Port());
     Recorder recorder(listener, path, 0.2);
     QSignalSpy finished(&recorder, &Recorder::Finished);
     ASSERT_TRUE(recorder.Open());
