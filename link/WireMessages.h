@@ -241,7 +241,8 @@ constexpr std::array<KindLayout, 256> MakeKindLayouts() {
     std::array<KindLayout, 256> table{};
     WireMessageTypes::ForEach([&]<class M>() {
         auto& entry = table[static_cast<std::uint8_t>(M::kKind)];
-        // Two message types of one kind leave a length behind: that does not compile.
+        // A kind taken by two message types, or a description with a header byte after a
+        // string, stops the compilation here.
         if (entry.HeaderLength != 0) throw "two message types share a kind";
         if (!DescribesHeaderFirst<M>()) throw "a header byte is described after a string";
         entry.HeaderLength = static_cast<std::uint8_t>(DescribedHeaderLength<M>());
