@@ -1,16 +1,15 @@
-// The decoding loop of the bout-state stream.
+// The decoding loop of the bout-state stream; each message is read by walking its description.
 #include "link/BoutDecoder.h"
 
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string_view>
 
 #include "link/Text1252.h"
 
 namespace vek {
 namespace {
-
-constexpr std::size_t kLongestHeader = 11;
 
 // The fixed header as far as it has arrived; bytes that did not arrive read as 0 and are
 // marked missing by HeaderBytes.
@@ -26,70 +25,50 @@ Header ReadHeader(ByteSource& source, std::size_t length) {
     return h;
 }
 
-void ReadSide(ByteSource& source, SideIdentity& side) {
-    for (std::string* s : {&side.Name, &side.Country, &side.ClubName, &side.PhotoFile,
-                           &side.FlagFile, &side.ClubLogoFile}) {
-        *s = ReadWireString(source);
+// 01:30 is shown as 1:30; 10:00 keeps both digits.
+std::string_view ShownCountdown(std::string_view raw) {
+    return (!raw.empty() && raw.front() == '0') ? raw.substr(1) : raw;
+}
+
+// Fills record `r` from the header and the wire strings behind it, as a description hands
+// over its parts.
+template <class R>
+class MessageReader {
+public:
+    MessageReader(ByteSource& source, const Header& h, R& r) : source_(source), h_(h), r_(r) {}
+
+    void Unused() { ++at_; }
+    void Byte(const char*, std::uint8_t R::*field, ByteMeaning) { r_.*field = h_.At(at_++); }
+    void Countdown(const char*, std::string R::*raw, std::string R::*shown, std::size_t n) {
+        const std::size_t start = at_;
+        at_ += n;
+        std::string bytes;  // the characters that arrived
+        for (std::size_t offset = start; offset < std::min(at_, h_.Length); ++offset) {
+            bytes.push_back(static_cast<char>(h_.Bytes[offset]));
+        }
+        r_.*raw = Windows1252ToUtf8(bytes);
+        r_.*shown = Windows1252ToUtf8(ShownCountdown(bytes));
     }
-}
-
-IdentityMessage DecodeIdentity(ByteSource& source, const Header& h) {
-    IdentityMessage m;
-    m.HeaderBytes = h.Length;
-    m.MatchType = h.At(IdentityMessage::kMatchTypeOffset);
-    m.LogoFile = ReadWireString(source);
-    ReadSide(source, m.Left);
-    ReadSide(source, m.Right);
-    return m;
-}
-
-StatusMessage DecodeStatus(const Header& h) {
-    StatusMessage m;
-    m.HeaderBytes = h.Length;
-    m.ByteA = h.At(StatusMessage::kByteAOffset);
-    m.ByteB = h.At(StatusMessage::kByteBOffset);
-    m.ScoreLeft = h.At(StatusMessage::kScoreLeftOffset);
-    m.ScoreRight = h.At(StatusMessage::kScoreRightOffset);
-    m.MatchLeft = h.At(StatusMessage::kMatchLeftOffset);
-    m.MatchRight = h.At(StatusMessage::kMatchRightOffset);
-    m.Weapon = h.At(StatusMessage::kWeaponOffset);
-    m.StatusSound = h.At(StatusMessage::kStatusSoundOffset);
-    return m;
-}
-
-TouchMessage DecodeTouch(const Header& h) {
-    TouchMessage m;
-    m.HeaderBytes = h.Length;
-    m.TouchLamps = h.At(TouchMessage::kTouchLampsOffset);
-    m.TouchSound = h.At(TouchMessage::kTouchSoundOffset);
-    return m;
-}
-
-ClockMessage DecodeClock(const Header& h) {
-    ClockMessage m;
-    m.HeaderBytes = h.Length;
-    m.Minutes = h.At(ClockMessage::kMinutesOffset);
-    m.Seconds = h.At(ClockMessage::kSecondsOffset);
-    m.Hundredths = h.At(ClockMessage::kHundredthsOffset);
-    m.Period = h.At(ClockMessage::kPeriodOffset);
-    m.ScoringDisarmed = h.At(ClockMessage::kScoringDisarmedOffset);
-    m.ClockSound = h.At(ClockMessage::kClockSoundOffset);
-    m.NonCombat = h.At(ClockMessage::kNonCombatOffset);
-    return m;
-}
-
-RestPeriodMessage DecodeRestPeriod(const Header& h) {
-    RestPeriodMessage m;
-    m.HeaderBytes = h.Length;
-    std::string raw;
-    for (std::size_t offset = 1; offset < h.Length; ++offset) {
-        raw.push_back(static_cast<char>(h.Bytes[offset]));
+    void Text(const char*, std::string R::*field) { r_.*field = ReadWireString(source_); }
+    template <class S>
+    void Side(const char*, S R::*field) {
+        MessageReader<S> side(source_, h_, r_.*field);
+        S::Describe(side);
     }
-    // 01:30 is shown as 1:30; 10:00 keeps both digits.
-    const std::string_view shown =
-        (!raw.empty() && raw.front() == '0') ? std::string_view(raw).substr(1) : raw;
-    m.RawText = Windows1252ToUtf8(raw);
-    m.RestText = Windows1252ToUtf8(shown);
+
+private:
+    ByteSource& source_;
+    const Header& h_;
+    R& r_;
+    std::size_t at_ = 1;
+};
+
+template <class M>
+M Decode(ByteSource& source, const Header& h) {
+    M m;
+    m.HeaderBytes = h.Length;
+    MessageReader<M> reader(source, h, m);
+    M::Describe(reader);
     return m;
 }
 
@@ -124,26 +103,22 @@ void DecodeBoutStream(ByteSource& source, BoutAppliers& appliers) {
         const Header h = ReadHeader(source, length);
         switch (static_cast<MessageKind>(*kind)) {
             case MessageKind::Identity:
-                appliers.OnIdentity(DecodeIdentity(source, h));
+                appliers.OnIdentity(Decode<IdentityMessage>(source, h));
                 break;
             case MessageKind::Status:
-                appliers.OnStatus(DecodeStatus(h));
+                appliers.OnStatus(Decode<StatusMessage>(source, h));
                 break;
             case MessageKind::Touch:
-                appliers.OnTouch(DecodeTouch(h));
+                appliers.OnTouch(Decode<TouchMessage>(source, h));
                 break;
             case MessageKind::Clock:
-                appliers.OnClock(DecodeClock(h));
+                appliers.OnClock(Decode<ClockMessage>(source, h));
                 break;
-            case MessageKind::ScoreSheet: {
-                ScoreSheetMessage m;
-                m.HeaderBytes = h.Length;
-                m.ScoreSheetFile = ReadWireString(source);
-                appliers.OnScoreSheet(m);
+            case MessageKind::ScoreSheet:
+                appliers.OnScoreSheet(Decode<ScoreSheetMessage>(source, h));
                 break;
-            }
             case MessageKind::RestPeriod:
-                appliers.OnRestPeriod(DecodeRestPeriod(h));
+                appliers.OnRestPeriod(Decode<RestPeriodMessage>(source, h));
                 break;
         }
     }

@@ -1,18 +1,11 @@
-// Encoders of the bout-state messages, as the scoring machine writes them.
+// Encoders of the bout-state messages, as the scoring machine writes them: each walks the
+// description of its message.
 #include "link/WireMessages.h"
-
-#include <algorithm>
 
 #include "link/Text1252.h"
 
 namespace vek {
 namespace {
-
-std::vector<std::uint8_t> Header(MessageKind kind) {
-    std::vector<std::uint8_t> out(HeaderLength(static_cast<std::uint8_t>(kind)), 0);
-    out[0] = static_cast<std::uint8_t>(kind);
-    return out;
-}
 
 void AppendWireString(std::vector<std::uint8_t>& out, const std::string& text) {
     const std::string bytes = Utf8ToWindows1252(text);
@@ -21,68 +14,55 @@ void AppendWireString(std::vector<std::uint8_t>& out, const std::string& text) {
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-void AppendSide(std::vector<std::uint8_t>& out, const SideIdentity& side) {
-    for (const std::string* s : {&side.Name, &side.Country, &side.ClubName, &side.PhotoFile,
-                                 &side.FlagFile, &side.ClubLogoFile}) {
-        AppendWireString(out, *s);
+// Appends the parts of record `r` as a description hands them over.
+template <class R>
+class MessageWriter {
+public:
+    MessageWriter(std::vector<std::uint8_t>& out, const R& r) : out_(out), r_(r) {}
+
+    void Unused() { out_.push_back(0); }
+    void Byte(const char*, std::uint8_t R::*field, ByteMeaning) { out_.push_back(r_.*field); }
+    void Countdown(const char*, std::string R::*raw, std::string R::*, std::size_t n) {
+        const std::string& text = r_.*raw;
+        for (std::size_t i = 0; i < n; ++i) {
+            out_.push_back(static_cast<std::uint8_t>(i < text.size() ? text[i] : ' '));
+        }
     }
-}
+    void Text(const char*, std::string R::*field) { AppendWireString(out_, r_.*field); }
+    template <class S>
+    void Side(const char*, S R::*field) {
+        MessageWriter<S> side(out_, r_.*field);
+        S::Describe(side);
+    }
+
+private:
+    std::vector<std::uint8_t>& out_;
+    const R& r_;
+};
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeIdentity(const IdentityMessage& m) {
-    auto out = Header(MessageKind::Identity);
-    out[IdentityMessage::kMatchTypeOffset] = m.MatchType;
-    AppendWireString(out, m.LogoFile);
-    AppendSide(out, m.Left);
-    AppendSide(out, m.Right);
+template <class M>
+std::vector<std::uint8_t> EncodeMessage(const M& m) {
+    std::vector<std::uint8_t> out;
+    out.reserve(DescribedHeaderLength<M>());
+    out.push_back(static_cast<std::uint8_t>(M::kKind));
+    MessageWriter<M> writer(out, m);
+    M::Describe(writer);
     return out;
 }
 
-std::vector<std::uint8_t> EncodeStatus(const StatusMessage& m) {
-    auto out = Header(MessageKind::Status);
-    out[StatusMessage::kByteAOffset] = m.ByteA;
-    out[StatusMessage::kByteBOffset] = m.ByteB;
-    out[StatusMessage::kScoreLeftOffset] = m.ScoreLeft;
-    out[StatusMessage::kScoreRightOffset] = m.ScoreRight;
-    out[StatusMessage::kMatchLeftOffset] = m.MatchLeft;
-    out[StatusMessage::kMatchRightOffset] = m.MatchRight;
-    out[StatusMessage::kWeaponOffset] = m.Weapon;
-    out[StatusMessage::kStatusSoundOffset] = m.StatusSound;
-    return out;
-}
-
-std::vector<std::uint8_t> EncodeTouch(const TouchMessage& m) {
-    auto out = Header(MessageKind::Touch);
-    out[TouchMessage::kTouchLampsOffset] = m.TouchLamps;
-    out[TouchMessage::kTouchSoundOffset] = m.TouchSound;
-    return out;
-}
-
-std::vector<std::uint8_t> EncodeClock(const ClockMessage& m) {
-    auto out = Header(MessageKind::Clock);
-    out[ClockMessage::kMinutesOffset] = m.Minutes;
-    out[ClockMessage::kSecondsOffset] = m.Seconds;
-    out[ClockMessage::kHundredthsOffset] = m.Hundredths;
-    out[ClockMessage::kPeriodOffset] = m.Period;
-    out[ClockMessage::kScoringDisarmedOffset] = m.ScoringDisarmed;
-    out[ClockMessage::kClockSoundOffset] = m.ClockSound;
-    out[ClockMessage::kNonCombatOffset] = m.NonCombat;
-    return out;
-}
-
-std::vector<std::uint8_t> EncodeScoreSheet(const ScoreSheetMessage& m) {
-    auto out = Header(MessageKind::ScoreSheet);
-    AppendWireString(out, m.ScoreSheetFile);
-    return out;
-}
+template std::vector<std::uint8_t> EncodeMessage(const IdentityMessage&);
+template std::vector<std::uint8_t> EncodeMessage(const StatusMessage&);
+template std::vector<std::uint8_t> EncodeMessage(const TouchMessage&);
+template std::vector<std::uint8_t> EncodeMessage(const ClockMessage&);
+template std::vector<std::uint8_t> EncodeMessage(const ScoreSheetMessage&);
+template std::vector<std::uint8_t> EncodeMessage(const RestPeriodMessage&);
 
 std::vector<std::uint8_t> EncodeRestPeriod(const std::string& mmss) {
-    auto out = Header(MessageKind::RestPeriod);
-    std::fill(out.begin() + 1, out.end(), static_cast<std::uint8_t>(' '));
-    const std::size_t n = std::min(mmss.size(), out.size() - 1);
-    std::copy_n(mmss.begin(), n, out.begin() + 1);
-    return out;
+    RestPeriodMessage m;
+    m.RawText = mmss;
+    return EncodeMessage(m);
 }
 
 }  // namespace vek

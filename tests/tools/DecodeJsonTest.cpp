@@ -100,6 +100,59 @@ TEST(DecodeJsonTest, ShortHeadersAndSplitArrivals) {
     EXPECT_EQ(DecodeStreamLines(stream).size(), 2u);
 }
 
+// Every kind cut after each byte of its header: the fields of the bytes that arrived, in
+// order, and none of the others; the strings and the countdown are always there.
+TEST(DecodeJsonTest, EveryKindCutInItsHeaderShowsTheFieldsThatArrived) {
+    struct Case {
+        std::vector<std::uint8_t> message;
+        std::vector<std::pair<std::size_t, std::vector<std::string>>> byOffset;
+        std::vector<std::string> always;
+    };
+    const std::vector<Case> cases{
+        {EncodeIdentity({}), {{2, {"MatchType"}}}, {"LogoFile", "Left", "Right"}},
+        {EncodeStatus({}),
+         {{2, {"ClockWhite", "SoundOn", "PriorityLeft", "PriorityRight", "CardLeft", "CardRight"}},
+          {3, {"FormatPeriods", "TeamRound", "SidesSwapped", "StatusBit7"}},
+          {4, {"ScoreLeft"}},
+          {5, {"ScoreRight"}},
+          {6, {"MatchLeft"}},
+          {7, {"MatchRight"}},
+          {8, {"Weapon"}},
+          {9, {"StatusSound"}}},
+         {}},
+        {EncodeTouch({}), {{2, {"TouchLamps"}}, {3, {"TouchSound"}}}, {}},
+        {EncodeClock({}),
+         {{2, {"Minutes"}},
+          {3, {"Seconds"}},
+          {4, {"Hundredths"}},
+          {5, {"Period"}},
+          {6, {"ScoringDisarmed"}},
+          {7, {"ClockSound"}},
+          {8, {"NonCombat"}}},
+         {}},
+        {EncodeScoreSheet(ScoreSheetMessage{}), {}, {"ScoreSheetFile"}},
+        {EncodeRestPeriod("01:30"), {}, {"RestText"}},
+    };
+    for (const Case& c : cases) {
+        const std::size_t header = HeaderLength(c.message[0]);
+        for (std::size_t n = 1; n <= header; ++n) {
+            SCOPED_TRACE(::testing::Message() << "kind " << int{c.message[0]} << " cut at " << n);
+            const auto lines =
+                DecodeStreamLines(std::span(c.message).first(n == header ? c.message.size() : n));
+            ASSERT_EQ(lines.size(), 1u);
+            std::vector<std::string> expected{"offset", "kind", "HeaderBytes"};
+            for (const auto& [offset, names] : c.byOffset) {
+                if (offset < n) expected.insert(expected.end(), names.begin(), names.end());
+            }
+            expected.insert(expected.end(), c.always.begin(), c.always.end());
+            const auto line = nlohmann::ordered_json::parse(lines[0]);
+            std::vector<std::string> keys;
+            for (auto it = line.begin(); it != line.end(); ++it) keys.push_back(it.key());
+            EXPECT_EQ(keys, expected);
+        }
+    }
+}
+
 nlohmann::json SheetOf(const ScoreSheetState& written, std::size_t keep = SIZE_MAX) {
     auto bytes = EncodeScoreSheet(written);
     if (keep < bytes.size()) bytes.resize(keep);

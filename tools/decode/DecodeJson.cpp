@@ -1,9 +1,10 @@
-// JSON forms of decoded messages and score sheets.
+// JSON forms of decoded messages, by walking their descriptions, and of score sheets.
 #include "tools/decode/DecodeJson.h"
 
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "link/BoutDecoder.h"
 #include "link/BoutState.h"
@@ -30,12 +31,6 @@ const char* CardName(CardState card) {
     }
 }
 
-Json SideJson(const SideIdentity& side) {
-    return Json{{"Name", side.Name},         {"Country", side.Country},
-                {"ClubName", side.ClubName}, {"PhotoFile", side.PhotoFile},
-                {"FlagFile", side.FlagFile}, {"ClubLogoFile", side.ClubLogoFile}};
-}
-
 Json LampsJson(std::uint8_t byte) {
     const LampState l = UnpackLamps(byte);
     return Json{{"LeftValid", l.LeftValid},
@@ -49,6 +44,74 @@ Json LampsJson(std::uint8_t byte) {
                 {"Byte", byte}};
 }
 
+// Adds the fields of record `r` to `j` under their names, as a description hands them over;
+// a header byte that did not arrive (at or past `headerBytes`) is left out.
+template <class R>
+class MessageJson {
+public:
+    MessageJson(Json& j, const R& r, std::size_t headerBytes)
+        : j_(j), r_(r), headerBytes_(headerBytes) {}
+
+    void Unused() { ++at_; }
+
+    void Byte(const char* name, std::uint8_t R::*field, ByteMeaning meaning) {
+        if (at_++ >= headerBytes_) return;
+        const std::uint8_t v = r_.*field;
+        switch (meaning) {
+            case ByteMeaning::Number:
+                j_[name] = v;
+                break;
+            case ByteMeaning::StatusByteA:
+                j_["ClockWhite"] = (v & StatusByteA::ClockWhite) != 0;
+                j_["SoundOn"] = (v & StatusByteA::SoundOn) != 0;
+                j_["PriorityLeft"] = (v & StatusByteA::PriorityLeft) != 0;
+                j_["PriorityRight"] = (v & StatusByteA::PriorityRight) != 0;
+                j_["CardLeft"] = CardName(LeftCard(v));
+                j_["CardRight"] = CardName(RightCard(v));
+                break;
+            case ByteMeaning::StatusByteB:
+                j_["FormatPeriods"] = FormatPeriodsOf(v);
+                j_["TeamRound"] = TeamRoundOf(v);
+                j_["SidesSwapped"] = SidesSwappedOf(v);
+                j_["StatusBit7"] = (v & StatusByteB::Bit7) != 0;
+                break;
+            case ByteMeaning::Lamps:
+                j_[name] = LampsJson(v);
+                break;
+            case ByteMeaning::Flag:
+                j_[name] = v != 0;
+                break;
+            case ByteMeaning::Card: {
+                // A value that names no state is shown as it came.
+                const std::optional<CardState> state = NonCombatOf(v);
+                j_[name] = state ? Json(CardName(*state)) : Json(v);
+                break;
+            }
+        }
+    }
+
+    void Countdown(const char* name, std::string R::*, std::string R::*shown, std::size_t n) {
+        at_ += n;
+        j_[name] = r_.*shown;
+    }
+
+    void Text(const char* name, std::string R::*field) { j_[name] = r_.*field; }
+
+    template <class S>
+    void Side(const char* name, S R::*field) {
+        Json side = Json::object();
+        MessageJson<S> fields(side, r_.*field, 0);
+        S::Describe(fields);
+        j_[name] = std::move(side);
+    }
+
+private:
+    Json& j_;
+    const R& r_;
+    std::size_t headerBytes_;
+    std::size_t at_ = 1;
+};
+
 class JsonAppliers final : public BoutAppliers {
 public:
     JsonAppliers(const std::function<void(const std::string&)>& line, const ByteSource& source,
@@ -58,76 +121,12 @@ public:
           start_(arrivalOffset),
           arrivalEnd_(arrivalOffset + arrivalSize) {}
 
-    void OnIdentity(const IdentityMessage& m) override {
-        Json j = Begin("identity", m);
-        if (m.Has(IdentityMessage::kMatchTypeOffset)) j["MatchType"] = m.MatchType;
-        j["LogoFile"] = m.LogoFile;
-        j["Left"] = SideJson(m.Left);
-        j["Right"] = SideJson(m.Right);
-        Emit(j);
-    }
-
-    void OnStatus(const StatusMessage& m) override {
-        Json j = Begin("status", m);
-        if (m.Has(StatusMessage::kByteAOffset)) {
-            j["ClockWhite"] = (m.ByteA & StatusByteA::ClockWhite) != 0;
-            j["SoundOn"] = (m.ByteA & StatusByteA::SoundOn) != 0;
-            j["PriorityLeft"] = (m.ByteA & StatusByteA::PriorityLeft) != 0;
-            j["PriorityRight"] = (m.ByteA & StatusByteA::PriorityRight) != 0;
-            j["CardLeft"] = CardName(LeftCard(m.ByteA));
-            j["CardRight"] = CardName(RightCard(m.ByteA));
-        }
-        if (m.Has(StatusMessage::kByteBOffset)) {
-            j["FormatPeriods"] = FormatPeriodsOf(m.ByteB);
-            j["TeamRound"] = TeamRoundOf(m.ByteB);
-            j["SidesSwapped"] = SidesSwappedOf(m.ByteB);
-            j["StatusBit7"] = (m.ByteB & StatusByteB::Bit7) != 0;
-        }
-        Byte(j, m, StatusMessage::kScoreLeftOffset, "ScoreLeft", m.ScoreLeft);
-        Byte(j, m, StatusMessage::kScoreRightOffset, "ScoreRight", m.ScoreRight);
-        Byte(j, m, StatusMessage::kMatchLeftOffset, "MatchLeft", m.MatchLeft);
-        Byte(j, m, StatusMessage::kMatchRightOffset, "MatchRight", m.MatchRight);
-        Byte(j, m, StatusMessage::kWeaponOffset, "Weapon", m.Weapon);
-        Byte(j, m, StatusMessage::kStatusSoundOffset, "StatusSound", m.StatusSound);
-        Emit(j);
-    }
-
-    void OnTouch(const TouchMessage& m) override {
-        Json j = Begin("touch", m);
-        if (m.Has(TouchMessage::kTouchLampsOffset)) j["TouchLamps"] = LampsJson(m.TouchLamps);
-        Byte(j, m, TouchMessage::kTouchSoundOffset, "TouchSound", m.TouchSound);
-        Emit(j);
-    }
-
-    void OnClock(const ClockMessage& m) override {
-        Json j = Begin("clock", m);
-        Byte(j, m, ClockMessage::kMinutesOffset, "Minutes", m.Minutes);
-        Byte(j, m, ClockMessage::kSecondsOffset, "Seconds", m.Seconds);
-        Byte(j, m, ClockMessage::kHundredthsOffset, "Hundredths", m.Hundredths);
-        Byte(j, m, ClockMessage::kPeriodOffset, "Period", m.Period);
-        if (m.Has(ClockMessage::kScoringDisarmedOffset)) {
-            j["ScoringDisarmed"] = m.ScoringDisarmed != 0;
-        }
-        Byte(j, m, ClockMessage::kClockSoundOffset, "ClockSound", m.ClockSound);
-        if (m.Has(ClockMessage::kNonCombatOffset)) {
-            // A value that names no state is shown as it came.
-            const std::optional<CardState> state = NonCombatOf(m.NonCombat);
-            j["NonCombat"] = state ? Json(CardName(*state)) : Json(m.NonCombat);
-        }
-        Emit(j);
-    }
-
-    void OnScoreSheet(const ScoreSheetMessage& m) override {
-        Json j = Begin("sheet", m);
-        j["ScoreSheetFile"] = m.ScoreSheetFile;
-        Emit(j);
-    }
-
-    void OnRestPeriod(const RestPeriodMessage& m) override {
-        Json j = Begin("rest", m);
-        j["RestText"] = m.RestText;
-        Emit(j);
-    }
+    void OnIdentity(const IdentityMessage& m) override { Print(m); }
+    void OnStatus(const StatusMessage& m) override { Print(m); }
+    void OnTouch(const TouchMessage& m) override { Print(m); }
+    void OnClock(const ClockMessage& m) override { Print(m); }
+    void OnScoreSheet(const ScoreSheetMessage& m) override { Print(m); }
+    void OnRestPeriod(const RestPeriodMessage& m) override { Print(m); }
 
     void OnDiscard(std::uint8_t kind, std::size_t bytes) override {
         Json j{{"offset", start_}, {"kind", "discard"}, {"Kind", kind}, {"Bytes", bytes}};
@@ -135,13 +134,12 @@ public:
     }
 
 private:
-    Json Begin(const char* kind, const MessageHeaderInfo& m) const {
-        return Json{{"offset", start_}, {"kind", kind}, {"HeaderBytes", m.HeaderBytes}};
-    }
-
-    static void Byte(Json& j, const MessageHeaderInfo& m, std::size_t offset, const char* name,
-                     std::uint8_t value) {
-        if (m.Has(offset)) j[name] = value;
+    template <class M>
+    void Print(const M& m) {
+        Json j{{"offset", start_}, {"kind", M::kName}, {"HeaderBytes", m.HeaderBytes}};
+        MessageJson<M> fields(j, m, m.HeaderBytes);
+        M::Describe(fields);
+        Emit(j);
     }
 
     // The decoder has consumed the message when its applier runs, so the next message starts

@@ -8,23 +8,12 @@
 namespace vek {
 namespace {
 
-std::size_t StringCount(std::uint8_t kind) {
-    switch (static_cast<MessageKind>(kind)) {
-        case MessageKind::Identity:
-            return 13;
-        case MessageKind::ScoreSheet:
-            return 1;
-        default:
-            return 0;
-    }
-}
-
 // Length of the message at the start of `rest`, or rest.size() when it runs to the end.
 std::size_t MessageLength(std::span<const std::uint8_t> rest) {
     const std::uint8_t kind = rest[0];
     std::size_t at = HeaderLength(kind);
     if (at == 0 || at > rest.size()) return rest.size();
-    for (std::size_t s = 0; s < StringCount(kind); ++s) {
+    for (std::size_t s = 0; s < WireStringCount(kind); ++s) {
         if (rest.size() - at < 4) return rest.size();
         std::uint32_t length = 0;
         for (std::size_t b = 0; b < 4; ++b) length |= std::uint32_t{rest[at + b]} << (8 * b);
