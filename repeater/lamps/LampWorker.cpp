@@ -1,4 +1,5 @@
-// The lamp-hardware thread: the latest lamp state first, then the scans and closes in order.
+// The lamp-hardware thread: lamp states, scans and closes in the order handed over, the lamp
+// states that pile up meanwhile taken as one.
 #include "repeater/lamps/LampWorker.h"
 
 #include <algorithm>
@@ -18,12 +19,17 @@ LampWorker::~LampWorker() {
     thread_.join();
 }
 
+LampWorker::Task& LampWorker::WaitingStateLocked() {
+    if (tasks_.empty() || tasks_.back().job) tasks_.emplace_back();
+    return tasks_.back();
+}
+
 void LampWorker::WriteParallel(std::int16_t address, std::uint8_t byte, int times) {
     {
         std::lock_guard lock(mutex_);
-        std::erase_if(parallelWrites_,
-                      [&](const ParallelWrite& w) { return w.address == address; });
-        parallelWrites_.push_back({address, byte, times});
+        std::vector<ParallelWrite>& writes = WaitingStateLocked().parallel;
+        std::erase_if(writes, [&](const ParallelWrite& w) { return w.address == address; });
+        writes.push_back({address, byte, times});
     }
     changed_.notify_all();
 }
@@ -31,65 +37,62 @@ void LampWorker::WriteParallel(std::int16_t address, std::uint8_t byte, int time
 void LampWorker::WriteLampBoxes(std::string lampCommand) {
     {
         std::lock_guard lock(mutex_);
-        lampCommand_ = std::move(lampCommand);
+        WaitingStateLocked().lampCommand = std::move(lampCommand);
+    }
+    changed_.notify_all();
+}
+
+void LampWorker::AddJob(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back({.job = std::move(job), .parallel = {}, .lampCommand = {}});
     }
     changed_.notify_all();
 }
 
 void LampWorker::OpenLampBoxes(std::function<void(std::optional<int>)> done) {
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back([this, done = std::move(done)] { done(usb_.OpenLampBoxes()); });
-    }
-    changed_.notify_all();
+    AddJob([this, done = std::move(done)] { done(usb_.OpenLampBoxes()); });
 }
 
 void LampWorker::CloseLampBoxes() {
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back([this] { usb_.CloseLampBoxes(); });
-    }
-    changed_.notify_all();
-}
-
-bool LampWorker::HasWorkLocked() const {
-    return !parallelWrites_.empty() || lampCommand_ || !jobs_.empty();
+    AddJob([this] { usb_.CloseLampBoxes(); });
 }
 
 bool LampWorker::Drained() const {
     std::lock_guard lock(mutex_);
-    return !busy_ && !HasWorkLocked();
+    return !busy_ && tasks_.empty();
 }
 
 bool LampWorker::WaitUntilDrained(std::chrono::milliseconds bound) const {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, bound, [this] { return !busy_ && !HasWorkLocked(); });
+    return changed_.wait_for(lock, bound, [this] { return !busy_ && tasks_.empty(); });
+}
+
+void LampWorker::RunState(const Task& state) {
+    for (const ParallelWrite& w : state.parallel) {
+        for (int i = 0; i < w.times; ++i) parallel_.WriteData(w.address, w.byte);
+    }
+    // States that came while an earlier command was on its way went no further than the
+    // queue's last state: only the latest reaches the boxes, and only when it is new to them.
+    if (state.lampCommand && *state.lampCommand != lastLampCommand_) {
+        usb_.WriteLampBoxes(*state.lampCommand);
+        lastLampCommand_ = *state.lampCommand;
+    }
 }
 
 void LampWorker::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || HasWorkLocked(); });
-        if (!HasWorkLocked()) return;  // stopping, and everything is out
+        changed_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+        if (tasks_.empty()) return;  // stopping, and everything is done
+        const Task task = std::move(tasks_.front());
+        tasks_.pop_front();
         busy_ = true;
-        if (!parallelWrites_.empty() || lampCommand_) {
-            const std::vector<ParallelWrite> writes = std::exchange(parallelWrites_, {});
-            const std::optional<std::string> command = std::exchange(lampCommand_, std::nullopt);
-            lock.unlock();
-            for (const ParallelWrite& w : writes) {
-                for (int i = 0; i < w.times; ++i) parallel_.WriteData(w.address, w.byte);
-            }
-            // States that came while an earlier command was on its way went no further than
-            // the slot: only the latest reaches the boxes, and only when it is new to them.
-            if (command && *command != lastLampCommand_) {
-                usb_.WriteLampBoxes(*command);
-                lastLampCommand_ = *command;
-            }
+        lock.unlock();
+        if (task.job) {
+            task.job();
         } else {
-            const std::function<void()> job = std::move(jobs_.front());
-            jobs_.pop_front();
-            lock.unlock();
-            job();
+            RunState(task);
         }
         lock.lock();
         busy_ = false;

@@ -30,10 +30,12 @@ public:
     LampWorker& operator=(const LampWorker&) = delete;
 
     // `byte` to the parallel port at `address`, `times` writes in a row. Writes for one address
-    // that have not gone out yet are replaced by the latest.
+    // that have not gone out yet are replaced by the latest (unless a scan or close came
+    // between).
     void WriteParallel(std::int16_t address, std::uint8_t byte, int times);
     // The lamp command for the USB boxes. One that has not gone out yet is replaced by the
-    // latest; the boxes get a command only when it differs from the one they got last.
+    // latest (unless a scan or close came between); the boxes get a command only when it
+    // differs from the one they got last.
     void WriteLampBoxes(std::string lampCommand);
     // Finds and opens the USB boxes again, then calls `done` on the worker's thread with the
     // number listed, or nothing when the devices could not be counted.
@@ -51,7 +53,17 @@ private:
         std::uint8_t byte;
         int times;
     };
-    bool HasWorkLocked() const;
+    // A scan or a close, or else a lamp state: the latest byte per parallel address and the
+    // latest lamp command.
+    struct Task {
+        std::function<void()> job;
+        std::vector<ParallelWrite> parallel;
+        std::optional<std::string> lampCommand;
+    };
+    // The lamp state still waiting at the end of the queue, a new one when a job is last.
+    Task& WaitingStateLocked();
+    void AddJob(std::function<void()> job);
+    void RunState(const Task& state);
     void Run();
 
     ParallelPort& parallel_;
@@ -59,10 +71,9 @@ private:
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
-    // Lamp states come before jobs: a scan or a close only runs once the latest state is out.
-    std::vector<ParallelWrite> parallelWrites_;
-    std::optional<std::string> lampCommand_;
-    std::deque<std::function<void()>> jobs_;
+    // In the order handed over: lamp states that follow one another are taken as one, and a
+    // state handed over after a scan or a close comes after it.
+    std::deque<Task> tasks_;
     bool busy_ = false;
     bool stopping_ = false;
     std::string lastLampCommand_;  // the worker's own

@@ -112,6 +112,19 @@ TEST(RepeaterLampOutputs, RescanShowsTheCountOrKeepsTheLabels) {
     EXPECT_EQ(changes, 2);
 }
 
+// The worker runs what it is handed in order: a change made while a scan is on its way
+// reaches the boxes that scan opens, as it would had the scan been done at once.
+TEST(RepeaterLampOutputs, AChangeAfterARescanReachesTheBoxesItOpens) {
+    LampRig rig;
+    rig.outputs.UpdateLampOutputs(LampState{});
+    rig.bus.devices = {{"DLP-IO8"}};
+    rig.outputs.Rescan();
+    rig.outputs.UpdateLampOutputs(LeftValid());
+    ASSERT_TRUE(Settled(rig.outputs));
+    EXPECT_EQ(rig.outputs.ListedBoxes(), 1);
+    EXPECT_THAT(rig.bus.Writes(), ElementsAre(W{1, "IUY5RE2"}));
+}
+
 TEST(RepeaterLampOutputs, ShutDownWritesEveryBoxDarkAndClosesThem) {
     LampRig rig;
     rig.bus.devices = {{"DLP-IOR4"}, {"DLP-IO8"}, {"FT245R USB FIFO"}};
