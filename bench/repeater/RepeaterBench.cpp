@@ -1,7 +1,8 @@
 // The repeater's program logic with its board shown (offscreen) on real loopback sockets:
-// touch message sent → lamp repainted (median and 99th percentile over 1,000 touches), and
-// the CPU time of the repeater while a scoring machine in another process streams 100 clock
-// messages a second. And the program itself: process start to the first painted board.
+// touch message sent → lamp repainted (median and 99th percentile over 1,000 touches), without
+// lamp hardware and with a USB lamp box that stopped taking data; and the CPU time of the
+// repeater while a scoring machine in another process streams 100 clock messages a second.
+// And the program itself: process start to the first painted board.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -30,6 +31,7 @@
 #include "repeater/lamps/emulator/EmulatedLampBox.h"
 #include "repeater/lamps/ftdi/LibFtdiBus.h"
 #include "repeater/sound/SdlAudioDevice.h"
+#include "tests/repeater_lamps/FakeFtdiBus.h"
 #include "tools/scoring-machine/ClientHub.h"
 
 namespace vek {
@@ -54,8 +56,10 @@ public:
 };
 
 // The desktop as the program has it, but without a session bus, lamp hardware or serial ports
-// (the board alone is measured).
+// (the board alone is measured); or with one USB lamp box whose writes never end.
 struct BenchDesktop {
+    explicit BenchDesktop(bool stalled) : withStalledBox(stalled) {}
+
     DBusScreenSaver screenSaver{QDBusConnection("vek-bench-no-bus"), "VekRepeater"};
     DesktopTaskbar taskbar;
     Screen1024x768 workArea;
@@ -66,6 +70,8 @@ struct BenchDesktop {
     SdlAudioDevice audio;
     NoParallelPort parallel;
     LibFtdiBus ftdi;
+    test::FakeFtdiBus stalledBox;
+    bool withStalledBox;
     FixedSerialPortCatalogue serialPorts{{}};
 
     RepeaterPlatform Platform() {
@@ -78,7 +84,7 @@ struct BenchDesktop {
                 .manualPicker = picker,
                 .audio = audio,
                 .parallel = parallel,
-                .ftdi = ftdi,
+                .ftdi = withStalledBox ? static_cast<FtdiBus&>(stalledBox) : ftdi,
                 .serialPorts = serialPorts};
     }
 };
@@ -86,8 +92,9 @@ struct BenchDesktop {
 // The repeater as the program wires it, its board shown, listening on `stripText`.
 class ShownRepeater {
 public:
-    explicit ShownRepeater(const std::string& stripText)
-        : main_({.folders = DataFolders::Under(dir_.path().toStdString()),
+    explicit ShownRepeater(const std::string& stripText, bool stalledBox = false)
+        : desktop_(stalledBox),
+          main_({.folders = DataFolders::Under(dir_.path().toStdString()),
                  .platform = desktop_.Platform(),
                  .endProcess = [] {}}) {
         main_.Board().LoadLampPictures(
@@ -95,7 +102,13 @@ public:
         main_.Layout().Show();
         main_.Layout().Element("cboStripNum").SetText(stripText);
     }
+    // The lamp outputs' worker must get out of the box's write before it can end.
+    ~ShownRepeater() { desktop_.stalledBox.Release(); }
+    ShownRepeater(const ShownRepeater&) = delete;
+    ShownRepeater& operator=(const ShownRepeater&) = delete;
+
     RepeaterMain& Main() { return main_; }
+    test::FakeFtdiBus& StalledBox() { return desktop_.stalledBox; }
 
 private:
     QTemporaryDir dir_;
@@ -148,7 +161,10 @@ double Percentile(std::vector<double> values, double p) {
     return values[at];
 }
 
+// Argument 1: a DLP-IO8 on USB is listed, and the first lamp change goes into a write it
+// never finishes; every later change waits behind it on the lamp outputs' worker.
 void BM_TouchToLampRepaint(benchmark::State& state) {
+    const bool stalledBox = state.range(0) != 0;
     ClientHub hub;
     int strip = 800;
     while (strip < 830 && !(AnnouncementPortFree(strip) &&
@@ -156,7 +172,15 @@ void BM_TouchToLampRepaint(benchmark::State& state) {
         ++strip;
     }
     if (strip == 830) return state.SkipWithError("no free strip from 800 to 829");
-    ShownRepeater repeater(std::to_string(strip));
+    ShownRepeater repeater(std::to_string(strip), stalledBox);
+    if (stalledBox) {
+        repeater.StalledBox().devices = {{"DLP-IO8"}};
+        RepeaterLampOutputs& lamps = repeater.Main().Lamps();
+        lamps.Rescan();
+        RunUntil([&] { return !lamps.Scanning(); }, 5000);
+        if (lamps.ListedBoxes() != 1) return state.SkipWithError("the box was not listed");
+        repeater.StalledBox().Stall();
+    }
     bool greeted = false;
     QObject::connect(&hub, &ClientHub::ClientGreeted, [&] { greeted = true; });
     Announce(strip);
@@ -188,12 +212,20 @@ void BM_TouchToLampRepaint(benchmark::State& state) {
             micros.push_back(static_cast<double>(watch.paintedAtNs - sentAt) / 1000.0);
         }
     }
+    if (stalledBox && !repeater.StalledBox().Stalled()) {
+        return state.SkipWithError("the box never stalled");
+    }
     state.counters["touches"] = kTouches;
     state.counters["median_us"] = Percentile(micros, 0.5);
     state.counters["p99_us"] = Percentile(micros, 0.99);
     state.counters["max_us"] = Percentile(micros, 1.0);
 }
-BENCHMARK(BM_TouchToLampRepaint)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TouchToLampRepaint)
+    ->ArgName("stalled_usb_box")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The scoring machine in a child process, so the parent's CPU time is the repeater's alone:
 // it accepts one client, reads its greeting and sends `count` clock messages `periodMs` apart,

@@ -186,12 +186,14 @@ void RepeaterMain::ShutDownRepeater() {
     announcements_.Close();
     connection_.Close();
     DarkenLampOutputs();
-    // Pending events still run meanwhile, so the lamp outputs can finish their writes.
+    // Pending events still run meanwhile; the lamp outputs' worker writes the dark state.
     QEventLoop wait;
     QTimer::singleShot(kShutDownWaitMs, &wait, &QEventLoop::quit);
     wait.exec();
     platform_.screenSaver.SetScreenSaverActive(true);
     platform_.taskbar.ShowTaskbar(true);
+    // Waits a bounded time for the dark state and the closing; a box that stopped taking data
+    // gets them once it lets go, before the worker ends with the process.
     lamps_.CloseLampBoxes();
     setup_.endProcess();
 }

@@ -60,8 +60,8 @@ public:
     // the splash hidden, the lamp boxes; `StartingUp` ends with it.
     void InitRepeater();
     // Closes both sockets, darkens the lamp outputs, lets events run for 250 ms, lets the
-    // screen saver run again, shows the taskbar, closes the lamp boxes and ends the process.
-    // Runs once.
+    // screen saver run again, shows the taskbar, closes the lamp boxes (waiting for them at
+    // most a bounded time) and ends the process. Runs once.
     void ShutDownRepeater();
 
     bool StartingUp() const { return startingUp_; }

@@ -1,6 +1,9 @@
 // Where a lamp change meets the lamp hardware.
 #include "repeater/lamps/RepeaterLampOutputs.h"
 
+#include <QMetaObject>
+#include <QObject>
+
 namespace vek {
 namespace {
 
@@ -11,7 +14,10 @@ constexpr int kParallelWrites = 4;
 
 RepeaterLampOutputs::RepeaterLampOutputs(const BoutState& state, ParallelPort& parallel,
                                          UsbLampBoxes& usb, SerialLampBox& serial)
-    : state_(state), parallel_(parallel), usb_(usb), serial_(serial) {}
+    : state_(state),
+      serial_(serial),
+      window_(std::make_unique<QObject>()),
+      worker_(parallel, usb) {}
 
 RepeaterLampOutputs::~RepeaterLampOutputs() {
     if (serial_.Probing()) serial_.Forget();
@@ -21,18 +27,27 @@ void RepeaterLampOutputs::UpdateLampOutputs(const LampState& lamps) {
     lamps_ = lamps;
     if (!enabled_) return;
     const LampOutput out = MakeLampOutput(lamps, state_.Status.SoundOn);
-    for (int i = 0; i < kParallelWrites; ++i) parallel_.WriteData(lptPort_, out.LampByte);
+    worker_.WriteParallel(lptPort_, out.LampByte, kParallelWrites);
     if (out.LampCommand != lastLampCommand_) {
-        usb_.WriteLampBoxes(out.LampCommand);
+        worker_.WriteLampBoxes(out.LampCommand);
         serial_.SendLampCommand(out.LampCommand);
     }
     lastLampCommand_ = out.LampCommand;
 }
 
-std::optional<int> RepeaterLampOutputs::Rescan() {
+void RepeaterLampOutputs::Rescan() {
     // A box on a serial port is the same box libftdi may now take: the probe starts afresh.
     serial_.Forget();
-    const std::optional<int> listed = usb_.OpenLampBoxes();
+    ++scansAwaited_;
+    worker_.OpenLampBoxes([window = window_.get(), this](std::optional<int> listed) {
+        QMetaObject::invokeMethod(
+            window, [this, listed] { ScanFinished(listed); }, Qt::QueuedConnection);
+    });
+}
+
+void RepeaterLampOutputs::ScanFinished(std::optional<int> listed) {
+    --scansAwaited_;
+    listed_ = listed;
     if (listed) {
         SetLabels("Found:", std::to_string(*listed));
         UpdateLampOutputs(lamps_);
@@ -42,16 +57,20 @@ std::optional<int> RepeaterLampOutputs::Rescan() {
             if (!serial_.PortName().empty()) SetLabels("On Comm:", serial_.PortName());
         });
     }
-    return listed;
 }
 
-void RepeaterLampOutputs::CloseLampBoxes() {
-    usb_.CloseLampBoxes();
+bool RepeaterLampOutputs::CloseLampBoxes(std::chrono::milliseconds bound) {
+    worker_.CloseLampBoxes();
+    return worker_.WaitUntilDrained(bound);
+}
+
+bool RepeaterLampOutputs::Drained() const {
+    return scansAwaited_ == 0 && worker_.Drained();
 }
 
 void RepeaterLampOutputs::SetLptPort(std::int16_t port) {
     lptPort_ = port;
-    if (enabled_) parallel_.WriteData(lptPort_, 0);
+    if (enabled_) worker_.WriteParallel(lptPort_, 0, 1);
 }
 
 bool RepeaterLampOutputs::ApplyLptPortText(std::string_view text) {

@@ -7,6 +7,7 @@
 
 #include "repeater/lamps/dlpio8/DlpIo8.h"
 #include "tests/repeater_app/TestRepeater.h"
+#include "tests/repeater_lamps/LampTestSupport.h"
 
 namespace vek {
 namespace {
@@ -15,6 +16,7 @@ using testing::Journal;
 using testing::TestDesktop;
 using testing::TestRepeater;
 using testing::UdpPortFree;
+using testing::WaitUntil;
 
 // Whether `wanted` appears in `journal` in this order (other entries may come between).
 ::testing::AssertionResult InOrder(const Journal& journal, const std::vector<std::string>& wanted) {
@@ -69,17 +71,21 @@ TEST(RepeaterStartUpTest, AFreshStartWithoutSettingsFile) {
         main.Sound().SoundTable().at(static_cast<std::size_t>(main.Sounds().SoundSlots()[0]));
     EXPECT_NE(intro.buffer, nullptr);
     EXPECT_EQ(intro.state, SoundSlotState::Playing);
-    // The USB box was opened at the end of the start-up.
-    EXPECT_EQ(main.Lamps().Labels().NumUsbRepeaters, "1");
+    // The USB box was opened at the end of the start-up, off the window's thread.
+    EXPECT_TRUE(WaitUntil([&] { return main.Lamps().Labels().NumUsbRepeaters == "1"; }));
     EXPECT_TRUE(repeater.Usb().IsOpen(1));
 
     const Journal& log = repeater.Log();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "screen saver off");
     EXPECT_EQ(log.back(), "priority raised");
-    // Speakers, then every lamp output dark, then the backdrop chosen.
-    EXPECT_TRUE(InOrder(log, {"screen saver off", "speakers unmuted", "lpt 378 00", "lpt 378 00",
-                              "lpt 378 00", "lpt 378 00", "taskbar hidden", "priority raised"}));
+    EXPECT_TRUE(InOrder(
+        log, {"screen saver off", "speakers unmuted", "taskbar hidden", "priority raised"}));
+    // Every lamp output dark first, on the default port.
+    ASSERT_TRUE(test::Settled(main.Lamps()));
+    const Journal lpt = repeater.Parallel().Lines();
+    ASSERT_GE(lpt.size(), 4u);
+    EXPECT_EQ(Journal(lpt.begin(), lpt.begin() + 4), Journal(4, "lpt 378 00"));
     EXPECT_EQ(repeater.Ends(), 0);
 }
 
@@ -90,13 +96,16 @@ TEST(RepeaterStartUpTest, ShutDownDarkensEveryOutputThenReleasesTheDesktop) {
     LampState& lamps = main.State().Touch.Lamps;
     lamps = LampState{.LeftValid = true, .RightOffTarget = true, .LeftSBC = true};
     main.Lamps().UpdateLampOutputs(lamps);
+    ASSERT_TRUE(test::Settled(main.Lamps()));
     ASSERT_FALSE(repeater.Usb().WritesTo(1).empty());
     repeater.Log().clear();
+    repeater.Parallel().Clear();
 
     repeater.Layout().MouseDown("Quit", kLeftButton);
 
-    EXPECT_EQ(repeater.Log(), (Journal{"lpt 378 00", "lpt 378 00", "lpt 378 00", "lpt 378 00",
-                                       "screen saver on", "taskbar shown", "end"}));
+    EXPECT_EQ(repeater.Log(), (Journal{"screen saver on", "taskbar shown", "end"}));
+    // The shut-down waited for the dark state to go out and the box to be closed.
+    EXPECT_EQ(repeater.Parallel().Lines(), Journal(4, "lpt 378 00"));
     EXPECT_TRUE(repeater.Taskbar().Wanted());
     // The box's last command switched every line off before it was closed.
     DlpIo8Lines lines{};
@@ -104,6 +113,29 @@ TEST(RepeaterStartUpTest, ShutDownDarkensEveryOutputThenReleasesTheDesktop) {
     const std::string last = repeater.Usb().WritesTo(1).back();
     for (char byte : last) ApplyDlpIo8Byte(lines, byte);
     for (int line = 2; line <= 8; ++line) EXPECT_FALSE(lines[line]) << "line " << line;
+    EXPECT_FALSE(repeater.Usb().IsOpen(1));
+}
+
+TEST(RepeaterStartUpTest, ShutDownGoesOnPastALampBoxThatStoppedTakingData) {
+    TestRepeater repeater(WithLampBox());
+    RepeaterMain& main = repeater.Main();
+    main.Start();
+    ASSERT_TRUE(test::Settled(main.Lamps()));
+    ASSERT_TRUE(repeater.Usb().IsOpen(1));
+    repeater.Usb().Stall();
+    LampState& lamps = main.State().Touch.Lamps;
+    lamps = LampState{.LeftValid = true};
+    main.Lamps().UpdateLampOutputs(lamps);
+    ASSERT_TRUE(WaitUntil([&] { return repeater.Usb().Stalled(); }));
+
+    repeater.Layout().MouseDown("Quit", kLeftButton);
+
+    // It ended while the box still held its write; the dark state follows once it lets go.
+    EXPECT_EQ(repeater.Ends(), 1);
+    EXPECT_TRUE(repeater.Usb().Stalled());
+    repeater.Usb().Release();
+    ASSERT_TRUE(test::Settled(main.Lamps()));
+    EXPECT_EQ(repeater.Usb().WritesTo(1).back(), "IUYTREW");
     EXPECT_FALSE(repeater.Usb().IsOpen(1));
 }
 

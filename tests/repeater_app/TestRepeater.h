@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QTemporaryDir>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -114,18 +115,28 @@ private:
     std::string button_;
 };
 
-// Every byte sent to the parallel port, in the journal as "lpt 378 00".
+// Every byte sent to the parallel port, as "lpt 378 00". A journal of its own: the lamp
+// outputs' worker thread writes it, in its own time.
 class JournalParallelPort final : public ParallelPort {
 public:
-    explicit JournalParallelPort(Journal& journal) : journal_(journal) {}
     void WriteData(std::int16_t address, std::uint8_t byte) override {
         char line[32];
         std::snprintf(line, sizeof line, "lpt %X %02X", static_cast<std::uint16_t>(address), byte);
+        std::lock_guard lock(mutex_);
         journal_.emplace_back(line);
+    }
+    Journal Lines() const {
+        std::lock_guard lock(mutex_);
+        return journal_;
+    }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        journal_.clear();
     }
 
 private:
-    Journal& journal_;
+    mutable std::mutex mutex_;
+    Journal journal_;
 };
 
 struct TestDesktop {
@@ -173,6 +184,9 @@ public:
                               .stripPorts = ports_});
     }
 
+    // A lamp write the test left stalled must end before the lamp outputs can.
+    ~TestRepeater() { bus_.Release(); }
+
     RepeaterMain& Main() { return *main_; }
     Form& Layout() { return main_->Layout(); }
     Element E(std::string_view name) { return main_->Layout().Element(name); }
@@ -180,6 +194,7 @@ public:
     std::string Folder() const { return dir_.path().toStdString(); }
     Journal& Log() { return journal_; }
     test::FakeFtdiBus& Usb() { return bus_; }
+    JournalParallelPort& Parallel() { return parallel_; }
     const JournalTaskbar& Taskbar() const { return taskbar_; }
     // The announcement port of a strip of the map.
     std::uint16_t AnnouncementPortOf(int strip) const {
@@ -205,7 +220,7 @@ private:
     HeldKeys keys_;
     PressingPicker picker_;
     SdlAudioDevice audio_;
-    JournalParallelPort parallel_{journal_};
+    JournalParallelPort parallel_;
     test::FakeFtdiBus bus_;
     FixedSerialPortCatalogue serialPorts_{{}};
     int ends_ = 0;

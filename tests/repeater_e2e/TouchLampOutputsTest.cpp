@@ -1,6 +1,7 @@
 // Touches from the scoring-machine stand-in reach a lamp box end to end: over the loopback
 // link and through the board into the lamp outputs, whose serial probe (on the real clock)
-// found an emulated box on a pseudo-terminal while the USB side listed nothing.
+// found an emulated box on a pseudo-terminal while the USB side listed nothing. And a USB box
+// that stops taking data holds up neither the board nor the other outputs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,7 +44,8 @@ public:
     void StartAndConnect(std::string_view kind) {
         ASSERT_TRUE(box_.Ok());
         ASSERT_TRUE(repeater_.Start(5));
-        ASSERT_TRUE(repeater_.serial.Probing()) << "the USB side listed a box";
+        ASSERT_TRUE(WaitUntil([&] { return !repeater_.lamps.Scanning(); }));
+        ASSERT_EQ(repeater_.lamps.ListedBoxes(), 0) << "the USB side listed a box";
         ASSERT_TRUE(WaitUntil([&] { return !repeater_.serial.Probing(); }));
         ASSERT_EQ(repeater_.serial.Kind(), kind);
         EXPECT_EQ(repeater_.lamps.Labels(), (LampBoxLabels{"On Comm:", box_.PortPath()}));
@@ -57,12 +59,14 @@ public:
     const Box& LampBox() const { return box_; }
     void Send(const std::vector<std::uint8_t>& bytes) { stand_.Send(bytes); }
 
-    // The parallel port's writes of `byte`.
+    // The parallel port's writes of `byte`, once the lamp outputs have written all they have.
     long ParallelWritesOf(std::uint8_t byte) const {
-        return std::count_if(parallel_.writes.begin(), parallel_.writes.end(),
+        EXPECT_TRUE(test::Settled(repeater_.lamps));
+        const auto writes = parallel_.Writes();
+        return std::count_if(writes.begin(), writes.end(),
                              [&](const auto& w) { return w.second == byte; });
     }
-    bool UsbWritten() const { return !usb_.writes.empty(); }
+    bool UsbWritten() const { return !usb_.Writes().empty(); }
 
 private:
     bool app_;               // the Qt application comes first
@@ -94,8 +98,11 @@ TEST(TouchLampOutputsEndToEnd, ADlpIo8FollowsTheTouchesAndALampStateTwiceGoesOut
     // The ping, the lit lines, then the dark ones: nothing came of the second message.
     EXPECT_TRUE(BoxReaches(io8, [](const Snap& s) { return s.received.size() >= 15; }));
     EXPECT_EQ(io8.Now().received, "'IUY5RE2IUYTREW");
-    // The parallel port is written four times on every message, changed or not.
-    EXPECT_EQ(rig.ParallelWritesOf(0x12), 8);
+    // The parallel port is written four times on every message, changed or not; the second
+    // message's writes may have been taken together with the first's, which the worker had
+    // not got to yet.
+    const long litWrites = rig.ParallelWritesOf(0x12);
+    EXPECT_TRUE(litWrites == 4 || litWrites == 8) << litWrites;
     EXPECT_FALSE(rig.UsbWritten());
 }
 
@@ -115,6 +122,76 @@ TEST(TouchLampOutputsEndToEnd, TheRelaysOfADlpIor4FollowTheTouches) {
     rig.Send(Touch(0, kNoSound));
     EXPECT_TRUE(BoxReaches(ior4, [](const Snap& s) { return s.relays == DlpIor4Relays{}; }));
     EXPECT_EQ(ior4.Now().received, "'432QR3W14321");
+}
+
+// The repeater with one DLP-IO8 on the USB fake, connected to the stand-in.
+class UsbBoxRig {
+public:
+    UsbBoxRig()
+        : app_((TestApp(), true)),
+          ports_({}),
+          repeater_(folder_.Path().string(), RepeaterEnds{audio_, usb_, parallel_, ports_}),
+          stand_(680) {}  // strips 680 to 699
+    // The worker may still be held in the box's write; it must end before the outputs can.
+    ~UsbBoxRig() { usb_.Release(); }
+
+    void StartAndConnect() {
+        usb_.devices = {{"DLP-IO8"}};
+        ASSERT_TRUE(repeater_.Start(5));
+        ASSERT_TRUE(WaitUntil([&] { return !repeater_.lamps.Scanning(); }));
+        ASSERT_EQ(repeater_.lamps.ListedBoxes(), 1);
+        ASSERT_NE(stand_.Strip(), 0);
+        repeater_.ChooseStrip(stand_.Strip());
+        stand_.Announce();
+        ASSERT_TRUE(WaitUntil([&] { return stand_.greeted == 1; }));
+    }
+
+    bool app_;
+    test::FakeFtdiBus usb_;
+    test::RecordingParallelPort parallel_;
+    test::TempFolder folder_;
+    SdlAudioDevice audio_;
+    FixedSerialPortCatalogue ports_;
+    ComposedRepeater repeater_;
+    StandIn stand_;
+};
+
+TEST(TouchLampOutputsEndToEnd, ABoxThatStopsTakingDataHoldsUpNeitherTheBoardNorTheOtherOutputs) {
+    UsbBoxRig rig;
+    ASSERT_NO_FATAL_FAILURE(rig.StartAndConnect());
+    ComposedRepeater& repeater = rig.repeater_;
+    ASSERT_TRUE(test::Settled(repeater.lamps));
+
+    // The first lit lamp goes into the box's write and stays there.
+    rig.usb_.Stall();
+    rig.stand_.Send(Touch(LampFlags::LeftValid, kNoSound));
+    ASSERT_TRUE(WaitUntil([&] { return rig.usb_.Stalled(); }));
+    EXPECT_TRUE(repeater.LeftLampLit());
+
+    // The board goes on following every touch.
+    for (int round = 0; round < 3; ++round) {
+        rig.stand_.Send(Touch(0, kNoSound));
+        ASSERT_TRUE(WaitUntil([&] { return !repeater.LeftLampLit(); })) << round;
+        rig.stand_.Send(Touch(LampFlags::RightValid, kNoSound));
+        ASSERT_TRUE(WaitUntil([&] {
+            return repeater.layout.Element("imgTouchRight").Picture() ==
+                   repeater.board.LampPictureSlots().FrontRightValid;
+        })) << round;
+    }
+    rig.stand_.Send(Touch(0, kNoSound));
+    ASSERT_TRUE(WaitUntil([&] {
+        return repeater.layout.Element("imgTouchRight").Picture() ==
+               repeater.board.LampPictureSlots().FrontRightNoTouch;
+    }));
+    EXPECT_TRUE(rig.usb_.Stalled());
+
+    // Let go, the box gets the last state only, and so does the parallel port.
+    rig.parallel_.Clear();
+    rig.usb_.Release();
+    ASSERT_TRUE(test::Settled(repeater.lamps));
+    EXPECT_EQ(rig.usb_.WritesTo(1), (std::vector<std::string>{"IUY5RE2", "IUYTREW"}));
+    EXPECT_EQ(rig.parallel_.Writes(),
+              std::vector<test::RecordingParallelPort::Write>(4, {0x378, 0x00}));
 }
 
 }  // namespace

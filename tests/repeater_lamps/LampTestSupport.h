@@ -1,8 +1,13 @@
 // Shared pieces of the lamp-output tests: a recording parallel port and the outputs wired to
-// the FTDI fake, a fixed serial catalogue and a manual clock.
+// the FTDI fake, a fixed serial catalogue and a manual clock, on the shared Qt test
+// application whose event loop brings the worker's reports back.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -11,21 +16,53 @@
 #include "link/BoutState.h"
 #include "repeater/lamps/RepeaterLampOutputs.h"
 #include "repeater/lamps/emulator/EmulatedLampBox.h"
+#include "tests/form/QtTestApp.h"
+#include "tests/link_qt/WaitUntil.h"
 
 namespace vek::test {
 
+// Written from the lamp outputs' worker thread.
 class RecordingParallelPort final : public ParallelPort {
 public:
-    std::vector<std::pair<std::int16_t, std::uint8_t>> writes;
+    using Write = std::pair<std::int16_t, std::uint8_t>;
     void WriteData(std::int16_t address, std::uint8_t byte) override {
-        writes.emplace_back(address, byte);
+        std::lock_guard lock(mutex_);
+        writes_.emplace_back(address, byte);
     }
+    std::vector<Write> Writes() const {
+        std::lock_guard lock(mutex_);
+        return writes_;
+    }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        writes_.clear();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Write> writes_;
 };
+
+// Runs the event loop until the outputs have nothing left to do: no scan result awaited, and
+// everything handed to the worker written.
+inline bool Settled(const RepeaterLampOutputs& outputs) {
+    return vek::testing::WaitUntil([&] { return outputs.Drained(); });
+}
+
+// "Re-scan" and its result back on this thread: the USB boxes listed, or nothing.
+inline std::optional<int> RescanAndWait(RepeaterLampOutputs& outputs) {
+    outputs.Rescan();
+    EXPECT_TRUE(vek::testing::WaitUntil([&] { return !outputs.Scanning(); }));
+    return outputs.ListedBoxes();
+}
 
 struct LampRig {
     explicit LampRig(std::vector<std::string> serialPorts = {})
-        : catalogue(std::move(serialPorts)) {}
+        : app((TestApp(), true)), catalogue(std::move(serialPorts)) {}
+    // The worker may still be held in a stalled write; the outputs go first and wait for it.
+    ~LampRig() { bus.Release(); }
 
+    bool app;  // the Qt application comes first
     BoutState state;
     FakeFtdiBus bus;
     RecordingParallelPort parallel;

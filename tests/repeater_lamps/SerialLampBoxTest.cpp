@@ -2,7 +2,6 @@
 // clock, and the found box fed through the lamp outputs.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <chrono>
 #include <memory>
 
@@ -15,19 +14,10 @@ using namespace std::chrono_literals;
 using Box = EmulatedLampBox;
 using Snap = Box::Snapshot;
 
+using test::RescanAndWait;
+
 class SerialLampBoxTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        app_ = new QCoreApplication(argc, argv);
-    }
-    static void TearDownTestSuite() {
-        delete app_;
-        app_ = nullptr;
-    }
-
     // Lets the probe read the answer to its ping once `box` has answered `pings` of them, or
     // once it has lost `lost` bytes sent at the wrong speed.
     static void AnswerAfterPing(test::LampRig& rig, const Box& box, int pings, int lost = 0) {
@@ -41,17 +31,14 @@ protected:
         for (const Box* b : boxes) ports.push_back(b->PortPath());
         return std::make_unique<test::LampRig>(ports);
     }
-
-    static QCoreApplication* app_;
 };
-QCoreApplication* SerialLampBoxTest::app_ = nullptr;
 
 TEST_F(SerialLampBoxTest, FindsADlpIo8AndTouchesSetItsLines) {
     Box io8(kDlpIo8);
     ASSERT_TRUE(io8.Ok());
     auto rig = Rig({&io8});
 
-    EXPECT_EQ(rig->outputs.Rescan(), 0);
+    EXPECT_EQ(RescanAndWait(rig->outputs), 0);
     EXPECT_TRUE(rig->serial.Probing());
     rig->clock.Advance(99);  // the answer is read only after the full wait
     EXPECT_TRUE(rig->serial.Probing());
@@ -73,7 +60,7 @@ TEST_F(SerialLampBoxTest, FindsADlpIor4AtItsOwnSpeedAndTheRelaysFollow) {
     ASSERT_TRUE(ior4.Ok());
     auto rig = Rig({&ior4});
 
-    rig->outputs.Rescan();
+    RescanAndWait(rig->outputs);
     AnswerAfterPing(*rig, ior4, 0, 1);  // the DLP-IO8 search's ping comes at 115200 baud
     ASSERT_TRUE(rig->serial.Probing());
     AnswerAfterPing(*rig, ior4, 1, 1);
@@ -102,7 +89,7 @@ TEST_F(SerialLampBoxTest, AnIor4AnswerEndsTheIo8Search) {
     ASSERT_TRUE(ior4.Ok() && io8.Ok());
     auto rig = Rig({&ior4, &io8});
 
-    rig->outputs.Rescan();
+    RescanAndWait(rig->outputs);
     AnswerAfterPing(*rig, ior4, 1);  // "R" in the DLP-IO8 search: it ends, io8 is never asked
     AnswerAfterPing(*rig, ior4, 2);  // the DLP-IOR4 search starts again at the first port
     EXPECT_FALSE(rig->serial.Probing());
@@ -117,7 +104,7 @@ TEST_F(SerialLampBoxTest, SilentPortsArePassedAndOutputsOffReachNoBox) {
     ASSERT_TRUE(ior4.Ok() && io8.Ok());
     auto rig = Rig({&ior4, &io8});
 
-    rig->outputs.Rescan();
+    RescanAndWait(rig->outputs);
     AnswerAfterPing(*rig, ior4, 0, 1);
     AnswerAfterPing(*rig, io8, 1);
     ASSERT_EQ(rig->serial.Kind(), "IO8");
@@ -138,12 +125,12 @@ TEST_F(SerialLampBoxTest, RescanDropsTheFoundBoxAndProbesAfresh) {
     Box io8(kDlpIo8);
     ASSERT_TRUE(io8.Ok());
     auto rig = Rig({&io8});
-    rig->outputs.Rescan();
+    RescanAndWait(rig->outputs);
     AnswerAfterPing(*rig, io8, 1);
     ASSERT_EQ(rig->serial.Kind(), "IO8");
 
     rig->bus.devices = {{"DLP-IO8"}};  // libftdi now reaches the box itself
-    EXPECT_EQ(rig->outputs.Rescan(), 1);
+    EXPECT_EQ(RescanAndWait(rig->outputs), 1);
     EXPECT_EQ(rig->serial.Kind(), "");
     EXPECT_FALSE(rig->serial.Probing());
     EXPECT_EQ(rig->outputs.Labels(), (LampBoxLabels{"Found:", "1"}));

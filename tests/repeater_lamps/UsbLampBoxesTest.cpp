@@ -15,7 +15,7 @@ using ::testing::IsEmpty;
 // The calls every opened device gets after its own.
 std::vector<std::string> Common(const std::string& id) {
     return {"data " + id + " 8 1 none", "flow " + id + " none 0 0", "timeouts " + id + " 1000 0",
-            "chars " + id + " 126 on 0 off", "timeouts " + id + " 0 0"};
+            "chars " + id + " 126 on 0 off", "timeouts " + id + " 100 100"};
 }
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
@@ -26,22 +26,43 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
 
 TEST(UsbLampBoxes, ListsOpensAndConfiguresEachKind) {
     FakeFtdiBus bus;
-    bus.devices = {
-        {"DLP-IOR4"}, {"DLP-IO8"}, {"FT245R USB FIFO"}, {"FT232R USB UART"}, {"Some Other Gadget"}};
+    bus.devices = {{"DLP-IOR4"}, {"DLP-IO8"}, {"FT245R USB FIFO"}};
     UsbLampBoxes boxes(bus);
 
     EXPECT_EQ(boxes.OpenLampBoxes(), 3);
     EXPECT_THAT(boxes.LampBoxNames(), ElementsAre("DLP-IOR4", "DLP-IO8", "FT245R USB FIFO"));
-    EXPECT_EQ(bus.calls, Join({{"open DLP-IOR4 #1", "baud #1 9600"},
-                               Common("#1"),
-                               {"open DLP-IO8 #2", "baud #2 115200"},
-                               Common("#2"),
-                               {"open FT245R USB FIFO #3", "baud #3 9600", "bitmode #3 255 255"},
-                               Common("#3"),
-                               {"open FT232R USB UART #4", "baud #4 9600"},
-                               Common("#4"),
-                               {"open Some Other Gadget #5"},
-                               Common("#5")}));
+    EXPECT_EQ(bus.Calls(), Join({{"open DLP-IOR4 #1", "baud #1 9600"},
+                                 Common("#1"),
+                                 {"open DLP-IO8 #2", "baud #2 115200"},
+                                 Common("#2"),
+                                 {"open FT245R USB FIFO #3", "baud #3 9600", "bitmode #3 255 255"},
+                                 Common("#3")}));
+}
+
+// Reading a description leaves a device to its driver; opening one takes it away, so only a
+// lamp box may be opened. A serial adapter in use by another program must keep working.
+TEST(UsbLampBoxes, OpensOnlyDevicesThatNameALampBox) {
+    FakeFtdiBus bus;
+    bus.devices = {{"FT232R USB UART"},
+                   {"DLP-IO8"},
+                   {"Some Other Gadget"},
+                   {"DLP-IO8-G"},  // a lamp box's name inside another is not one
+                   {""},
+                   {"FT245R USB FIFO"}};
+    UsbLampBoxes boxes(bus);
+
+    EXPECT_EQ(boxes.OpenLampBoxes(), 2);
+    EXPECT_EQ(boxes.OpenLampBoxes(), 2);  // and again on "Re-scan"
+    EXPECT_THAT(bus.Opened(),
+                ElementsAre("DLP-IO8", "FT245R USB FIFO", "DLP-IO8", "FT245R USB FIFO"));
+    for (FtdiHandle other : {1, 3, 4, 5}) {
+        EXPECT_FALSE(bus.IsOpen(other)) << other;
+        for (const std::string& call : bus.Calls()) {
+            EXPECT_THAT(call, ::testing::Not(::testing::HasSubstr("#" + std::to_string(other))));
+        }
+    }
+    boxes.WriteLampBoxes("4321IUYTREW");
+    EXPECT_THAT(bus.WritesTo(1), IsEmpty());
 }
 
 TEST(UsbLampBoxes, WritesEachListedBoxItsShareInListOrder) {
@@ -52,13 +73,13 @@ TEST(UsbLampBoxes, WritesEachListedBoxItsShareInListOrder) {
 
     EXPECT_EQ(boxes.WriteLampBoxes("432QIUY5RE2"), 4);  // the count of the last write
     using W = std::pair<FtdiHandle, std::string>;
-    EXPECT_THAT(bus.writes, ElementsAre(W{2, "IUY5RE2"}, W{3, std::string{'\xFF', '\0', '\x08'}},
-                                        W{4, "432Q"}));
+    EXPECT_THAT(bus.Writes(), ElementsAre(W{2, "IUY5RE2"}, W{3, std::string{'\xFF', '\0', '\x08'}},
+                                          W{4, "432Q"}));
 
     bus.writeResult = 0;
     EXPECT_EQ(boxes.WriteLampBoxes("4321IUYTREW"), 0);
     EXPECT_THAT(bus.WritesTo(3).back(), std::string({'\xFF', '\0', '\0'}));
-    EXPECT_THAT(bus.WritesTo(1), IsEmpty());  // opened, held, never fed
+    EXPECT_THAT(bus.WritesTo(1), IsEmpty());  // never opened
 }
 
 TEST(UsbLampBoxes, SkipsWhatCannotBeDescribedOpenedOrSetUp) {
@@ -72,13 +93,18 @@ TEST(UsbLampBoxes, SkipsWhatCannotBeDescribedOpenedOrSetUp) {
     EXPECT_EQ(boxes.OpenLampBoxes(), 1);
     EXPECT_THAT(boxes.LampBoxNames(), ElementsAre("FT245R USB FIFO"));
     // Nothing is set up for the device that did not open: the next call is the next device's.
-    ASSERT_GE(bus.calls.size(), 2u);
-    EXPECT_EQ(bus.calls[0], "open DLP-IO8 failed");
-    EXPECT_EQ(bus.calls[1], "open FT245R USB FIFO #3");
-    EXPECT_THAT(bus.calls, ::testing::Contains("open FT245R USB FIFO #4"));
+    // The box that refused its bit mode is held to the end of the scan, so that the next open
+    // by its description reaches the other box, then given back.
+    const std::vector<std::string> calls = bus.Calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "open DLP-IO8 failed");
+    EXPECT_EQ(calls[1], "open FT245R USB FIFO #3");
+    EXPECT_THAT(calls, ::testing::Contains("open FT245R USB FIFO #4"));
+    EXPECT_EQ(calls.back(), "close #3");
+    EXPECT_FALSE(bus.IsOpen(3));
     boxes.WriteLampBoxes("4321IUYTREW");
     using W = std::pair<FtdiHandle, std::string>;
-    EXPECT_THAT(bus.writes, ElementsAre(W{4, std::string{'\xFF', '\0', '\0'}}));
+    EXPECT_THAT(bus.Writes(), ElementsAre(W{4, std::string{'\xFF', '\0', '\0'}}));
 }
 
 TEST(UsbLampBoxes, UncountableBusListsNothingAndTouchesNoDevice) {
@@ -87,31 +113,51 @@ TEST(UsbLampBoxes, UncountableBusListsNothingAndTouchesNoDevice) {
     bus.countFails = true;
     UsbLampBoxes boxes(bus);
     EXPECT_EQ(boxes.OpenLampBoxes(), std::nullopt);
-    EXPECT_THAT(bus.calls, IsEmpty());
+    EXPECT_THAT(bus.Calls(), IsEmpty());
     EXPECT_EQ(boxes.WriteLampBoxes("4321IUYTREW"), 0);
 }
 
-TEST(UsbLampBoxes, RescanClosesTheListedBoxesAndKeepsTheOthersHeld) {
+TEST(UsbLampBoxes, RescanClosesTheListedBoxesFirst) {
     FakeFtdiBus bus;
     bus.devices = {{"DLP-IO8"}, {"FT232R USB UART"}, {"DLP-IOR4"}};
     {
         UsbLampBoxes boxes(bus);
         ASSERT_EQ(boxes.OpenLampBoxes(), 2);
-        bus.calls.clear();
+        bus.ClearCalls();
 
         ASSERT_EQ(boxes.OpenLampBoxes(), 2);
-        EXPECT_EQ(bus.calls[0], "close #1");
-        EXPECT_EQ(bus.calls[1], "close #3");
-        // The held FT232R is busy to a second scan, which skips it.
-        EXPECT_THAT(bus.calls, ::testing::Contains("open FT232R USB UART failed"));
-        EXPECT_TRUE(bus.IsOpen(2));
+        const std::vector<std::string> calls = bus.Calls();
+        ASSERT_GE(calls.size(), 3u);
+        EXPECT_EQ(calls[0], "close #1");
+        EXPECT_EQ(calls[1], "close #3");
+        EXPECT_EQ(calls[2], "open DLP-IO8 #1");
 
         boxes.CloseLampBoxes();
         EXPECT_FALSE(bus.IsOpen(1));
         EXPECT_FALSE(bus.IsOpen(3));
-        EXPECT_TRUE(bus.IsOpen(2));
+        ASSERT_EQ(boxes.OpenLampBoxes(), 2);
     }
-    EXPECT_FALSE(bus.IsOpen(2));  // released at the end, as the process end would
+    EXPECT_FALSE(bus.IsOpen(1));  // closed at the end, as the process end would
+    EXPECT_FALSE(bus.IsOpen(3));
+}
+
+// A box that does not take its command is closed, so it cannot hold up the next change.
+TEST(UsbLampBoxes, ABoxWhoseWriteFailsIsClosedAndTheOthersStillGetTheirs) {
+    FakeFtdiBus bus;
+    bus.devices = {{"DLP-IO8"}, {"DLP-IOR4"}};
+    UsbLampBoxes boxes(bus);
+    ASSERT_EQ(boxes.OpenLampBoxes(), 2);
+    bus.FailWrites(true);
+    EXPECT_LT(boxes.WriteLampBoxes("432QIUY5RE2"), 0);
+    bus.FailWrites(false);
+    EXPECT_THAT(boxes.LampBoxNames(), IsEmpty());
+    EXPECT_FALSE(bus.IsOpen(1));
+    EXPECT_FALSE(bus.IsOpen(2));
+    EXPECT_EQ(boxes.WriteLampBoxes("4321IUYTREW"), 0);
+    EXPECT_EQ(bus.Writes().size(), 2u);
+
+    ASSERT_EQ(boxes.OpenLampBoxes(), 2);
+    EXPECT_EQ(boxes.WriteLampBoxes("4321IUYTREW"), 4);
 }
 
 }  // namespace

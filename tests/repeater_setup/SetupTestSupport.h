@@ -1,5 +1,5 @@
 // The setup window over a 1024x768 board wired to the real sounds and lamp outputs, with its
-// folders in a temporary data root.
+// folders in a temporary data root, on the shared Qt test application.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -40,7 +40,8 @@ protected:
         EXPECT_TRUE(sound.SoundInit());
         std::filesystem::create_directories(graphicsFolder);
         board.ResetBoard();
-        parallel.writes.clear();
+        EXPECT_TRUE(Settled(lamps));
+        parallel.Clear();
     }
 
     SetupWindow& Dialog() {
@@ -83,6 +84,7 @@ protected:
         return sound.SoundTable()[static_cast<std::size_t>(slot)];
     }
 
+    bool app = (TestApp(), true);  // its event loop brings the lamp outputs' reports back
     TempFolder data;
     std::filesystem::path soundsFolder = data.Path() / "sounds";
     std::filesystem::path graphicsFolder = data.Path() / "graphics";

@@ -7,6 +7,8 @@
 namespace vek::test {
 namespace {
 
+using vek::testing::WaitUntil;
+
 bool EndsWith(const std::string& text, std::string_view end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -89,15 +91,17 @@ TEST_F(SetupTest, NoTrianglesWhileALeftTouchIsLitGoesIdleAtOnceAndTheNextTouchLi
     board.OnTouch(Touch(LampFlags::LeftValid, kHitSound));
     ASSERT_EQ(SlotOf(kHitSound).state, SoundSlotState::Playing);
     ASSERT_NE(lamps.LastLampCommand(), "4321IUYTREW");
-    parallel.writes.clear();
+    ASSERT_TRUE(Settled(lamps));
+    parallel.Clear();
 
     Window().Click("optNoTriangles");
     EXPECT_TRUE(EndsWith(B("imgTouchLeft").Picture().Path(), "no_tch_ltNT.bmp"));
     EXPECT_EQ(B("imgTouchRight").Picture(), assets.Find(BoardAssets::kNoTouchRight));
     EXPECT_EQ(B("lblLeftName").ForeColour(), 0xA0A0A0u);
     EXPECT_EQ(lamps.LastLampCommand(), "4321IUYTREW");
-    ASSERT_FALSE(parallel.writes.empty());
-    EXPECT_EQ(parallel.writes.back().second, 0);
+    ASSERT_TRUE(Settled(lamps));
+    ASSERT_FALSE(parallel.Writes().empty());
+    EXPECT_EQ(parallel.Writes().back().second, 0);
     EXPECT_EQ(SlotOf(kHitSound).state, SoundSlotState::Stopped);
 
     board.OnTouch(Touch(LampFlags::LeftValid | LampFlags::RightValid));
@@ -110,25 +114,28 @@ TEST_F(SetupTest, NoTrianglesWhileALeftTouchIsLitGoesIdleAtOnceAndTheNextTouchLi
 TEST_F(SetupTest, RescanLabelsFollowTheOutputsAlsoWhenTheyReportLater) {
     W("lblNumUSBRepeaters").SetCaption("--");
     Window().Click("cmdScan");
-    EXPECT_EQ(W("lblRepeaterInfo").Caption(), "Found:");
-    EXPECT_EQ(W("lblNumUSBRepeaters").Caption(), "0");
     EXPECT_EQ(Window().Focused().Name(), "cmdSoundDone");
+    // The scan runs off this thread; its count comes back to it.
+    EXPECT_TRUE(WaitUntil([&] { return W("lblNumUSBRepeaters").Caption() == "0"; }));
+    EXPECT_EQ(W("lblRepeaterInfo").Caption(), "Found:");
 
     bus.devices.push_back({.description = "DLP-IO8"});
     lamps.Rescan();  // as a later report would, without the window asking
-    EXPECT_EQ(W("lblNumUSBRepeaters").Caption(), "1");
+    EXPECT_TRUE(WaitUntil([&] { return W("lblNumUSBRepeaters").Caption() == "1"; }));
 }
 
 TEST_F(SetupTest, PortTakenFromAPickOrACompletedEntryOnly) {
     Element port = W("cboPort");
     for (const char* partial : {"F", "FE", "FEE", "FEE8"}) port.SetText(partial);
-    EXPECT_TRUE(parallel.writes.empty());
+    ASSERT_TRUE(Settled(lamps));
+    EXPECT_TRUE(parallel.Writes().empty());
     EXPECT_EQ(lamps.LptPort(), 888);
 
     Window().KeyPress("cboPort", 13);
     EXPECT_EQ(lamps.LptPort(), -280);
-    ASSERT_EQ(parallel.writes.size(), 1u);
-    EXPECT_EQ(parallel.writes.back(), std::make_pair(std::int16_t{-280}, std::uint8_t{0}));
+    ASSERT_TRUE(Settled(lamps));
+    ASSERT_EQ(parallel.Writes().size(), 1u);
+    EXPECT_EQ(parallel.Writes().back(), std::make_pair(std::int16_t{-280}, std::uint8_t{0}));
 
     Window().SetFocus("cboPort");
     port.SetText("278");

@@ -40,7 +40,8 @@ TEST_F(StartUpTest, WithoutAFileTheDefaultsApplyAndTheBoardStripIsEmptied) {
     EXPECT_TRUE(board.FrontView());
     EXPECT_TRUE(backdrop.calls.empty());
     EXPECT_EQ(W("optTriangles").Value(), 1);
-    EXPECT_TRUE(parallel.writes.empty());
+    ASSERT_TRUE(Settled(lamps));
+    EXPECT_TRUE(parallel.Writes().empty());
 }
 
 TEST_F(StartUpTest, IndexTwoTakesLineTwoAndNamesMatchTheListIgnoringCase) {
@@ -114,7 +115,8 @@ TEST_F(StartUpTest, LampAndPictureLines) {
     EXPECT_TRUE(B("imgTouchLeft").Picture().Path().ends_with("/no_tch_ltNT.bmp"));
 
     W("chkLPT").SetValue(1);
-    parallel.writes.clear();
+    ASSERT_TRUE(Settled(lamps));
+    parallel.Clear();
     WriteSoundsFile(Fields({{15, "632"}, {19, "True"}}));
     Dialog().ApplySettingsAtStartUp();
     EXPECT_TRUE(lamps.LampOutputsEnabled());

@@ -11,6 +11,10 @@ namespace vek {
 
 using FtdiHandle = int;
 
+// The longest any one USB transfer to a lamp box may take: a lamp change every few hundred
+// milliseconds is the fastest a bout makes.
+inline constexpr int kUsbTransferTimeoutMs = 100;
+
 enum class FtdiParity : std::uint8_t { None, Odd, Even };
 
 class FtdiBus {
@@ -30,11 +34,12 @@ public:
                                         FtdiParity parity) = 0;
     // No flow control; the XON and XOFF characters are given for completeness.
     virtual bool SetFlowControlNone(FtdiHandle handle, char xon, char xoff) = 0;
+    // 0 would be no limit; the real bus holds every transfer to kUsbTransferTimeoutMs at most.
     virtual bool SetTimeouts(FtdiHandle handle, int readMs, int writeMs) = 0;
     virtual bool SetChars(FtdiHandle handle, char eventChar, bool eventEnabled, char errorChar,
                           bool errorEnabled) = 0;
 
-    // Bytes the device took, or a negative number on failure.
+    // Bytes the device took, or a negative number on failure or when the time ran out.
     virtual int Write(FtdiHandle handle, std::string_view bytes) = 0;
     virtual void Close(FtdiHandle handle) = 0;
 };

@@ -15,6 +15,11 @@ int BusAndAddressOf(libusb_device* device) {
     return libusb_get_bus_number(device) << 8 | libusb_get_device_address(device);
 }
 
+// libusb waits for ever on 0; no transfer here may take longer than the limit.
+int BoundedMs(int ms) {
+    return ms <= 0 || ms > kUsbTransferTimeoutMs ? kUsbTransferTimeoutMs : ms;
+}
+
 }  // namespace
 
 LibFtdiBus::LibFtdiBus() : lister_(ftdi_new()) {}
@@ -48,6 +53,8 @@ std::optional<std::string> LibFtdiBus::DescriptionOf(int index) {
     auto& cached = descriptions_[static_cast<std::size_t>(index)];
     if (cached) return cached;
     std::array<char, kDescriptionSize> text{};
+    // Opens the USB device only to read its strings: no interface is claimed and the kernel's
+    // driver stays attached, so a serial adapter in use elsewhere is not disturbed.
     if (ftdi_usb_get_strings(lister_, devices_[static_cast<std::size_t>(index)], nullptr, 0,
                              text.data(), kDescriptionSize, nullptr, 0) < 0) {
         return std::nullopt;
@@ -70,6 +77,9 @@ std::optional<FtdiHandle> LibFtdiBus::OpenByDescription(const std::string& descr
         ftdi_context* context = ftdi_new();
         if (!context) return std::nullopt;
         context->module_detach_mode = AUTO_DETACH_REATACH_SIO_MODULE;
+        // The open itself sends control transfers to the box.
+        context->usb_read_timeout = kUsbTransferTimeoutMs;
+        context->usb_write_timeout = kUsbTransferTimeoutMs;
         if (ftdi_usb_open_dev(context, devices_[i]) < 0) {
             ftdi_free(context);
             continue;
@@ -115,9 +125,8 @@ bool LibFtdiBus::SetFlowControlNone(FtdiHandle handle, char, char) {
 bool LibFtdiBus::SetTimeouts(FtdiHandle handle, int readMs, int writeMs) {
     ftdi_context* c = ContextOf(handle);
     if (!c) return false;
-    // 0 is "no time limit" for both libraries.
-    c->usb_read_timeout = readMs;
-    c->usb_write_timeout = writeMs;
+    c->usb_read_timeout = BoundedMs(readMs);
+    c->usb_write_timeout = BoundedMs(writeMs);
     return true;
 }
 

@@ -1,5 +1,6 @@
-// The FTDI calls over libftdi1. Opening a box detaches the kernel's serial driver from it and
-// closing gives it back; without rights to the USB device its description cannot be read.
+// The FTDI calls over libftdi1. Reading a description leaves the device to its driver; opening
+// a box detaches the kernel's serial driver from it and closing gives it back. Without rights
+// to the USB device its description cannot be read. Every transfer has a time limit.
 #pragma once
 
 #include <map>

@@ -12,15 +12,18 @@ namespace {
 
 constexpr std::array<const LampBoxKind*, 3> kUsbKinds{&kDlpIor4, &kDlpIo8, &kFt245r};
 
-// A plain FT232R serial adapter: set to 9600 baud and held, never listed or fed.
-constexpr std::string_view kFt232rDescription = "FT232R USB UART";
-constexpr int kFt232rBaud = 9600;
-
 // The description ends at its first NUL, as the library's fixed buffer may carry more.
 std::string CutAtNul(std::string text) {
     const auto nul = text.find('\0');
     if (nul != std::string::npos) text.resize(nul);
     return text;
+}
+
+const LampBoxKind* KindNamed(std::string_view description) {
+    for (const LampBoxKind* kind : kUsbKinds) {
+        if (kind->Description == description) return kind;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -29,7 +32,6 @@ UsbLampBoxes::UsbLampBoxes(FtdiBus& bus) : bus_(bus) {}
 
 UsbLampBoxes::~UsbLampBoxes() {
     CloseLampBoxes();
-    for (FtdiHandle h : unlisted_) bus_.Close(h);
 }
 
 std::optional<int> UsbLampBoxes::OpenLampBoxes() {
@@ -37,31 +39,29 @@ std::optional<int> UsbLampBoxes::OpenLampBoxes() {
     const std::optional<int> count = bus_.CountDevices();
     if (!count) return std::nullopt;
 
+    // Boxes that refuse their set-up are held until the scan ends, so that opening the next
+    // box by the same description reaches another device, then given back.
+    std::vector<FtdiHandle> refused;
     for (int index = 0; index < *count; ++index) {
         const std::optional<std::string> read = bus_.DescriptionOf(index);
         if (!read) continue;
-        const std::string description = CutAtNul(*read);
+        // Reading the description leaves the device to its driver; only a lamp box is opened,
+        // which takes it from the kernel's serial driver until it is closed.
+        const LampBoxKind* kind = KindNamed(CutAtNul(*read));
+        if (!kind) continue;
         // A device that does not open is skipped: nothing may reach the previous handle.
-        const std::optional<FtdiHandle> handle = bus_.OpenByDescription(description);
+        const std::optional<FtdiHandle> handle =
+            bus_.OpenByDescription(std::string(kind->Description));
         if (!handle) continue;
 
-        bool listed = false;
-        const LampBoxKind* kind = nullptr;
-        for (const LampBoxKind* k : kUsbKinds) {
-            if (k->Description == description) kind = k;
-        }
-        if (kind) {
-            listed = kind->ConfigureUsb(bus_, *handle);
-        } else if (description == kFt232rDescription) {
-            bus_.SetBaudRate(*handle, kFt232rBaud);
+        if (!kind->ConfigureUsb(bus_, *handle)) {
+            refused.push_back(*handle);
+            continue;
         }
         ConfigureCommon(*handle);
-        if (listed) {
-            boxes_.push_back({*handle, kind});
-        } else {
-            unlisted_.push_back(*handle);
-        }
+        boxes_.push_back({*handle, kind});
     }
+    for (FtdiHandle h : refused) bus_.Close(h);
     return static_cast<int>(boxes_.size());
 }
 
@@ -71,7 +71,9 @@ void UsbLampBoxes::ConfigureCommon(FtdiHandle h) {
     bus_.SetFlowControlNone(h, 0, 0);
     bus_.SetTimeouts(h, 1000, 0);
     bus_.SetChars(h, kEventChar, true, 0, false);
-    bus_.SetTimeouts(h, 0, 0);
+    // Never 0, which the bus takes as no limit at all: a box that stops taking data must not
+    // hold its write for ever.
+    bus_.SetTimeouts(h, kUsbTransferTimeoutMs, kUsbTransferTimeoutMs);
 }
 
 void UsbLampBoxes::CloseLampBoxes() {
@@ -81,8 +83,16 @@ void UsbLampBoxes::CloseLampBoxes() {
 
 int UsbLampBoxes::WriteLampBoxes(std::string_view lampCommand) {
     int written = 0;
-    for (const Box& box : boxes_) {
-        written = bus_.Write(box.handle, box.kind->CommandBytes(lampCommand));
+    for (auto box = boxes_.begin(); box != boxes_.end();) {
+        written = bus_.Write(box->handle, box->kind->CommandBytes(lampCommand));
+        if (written < 0) {
+            // A box that does not take its bytes within the bus's time limit would hold up
+            // every later lamp change as well.
+            bus_.Close(box->handle);
+            box = boxes_.erase(box);
+        } else {
+            ++box;
+        }
     }
     return written;
 }

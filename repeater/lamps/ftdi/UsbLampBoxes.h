@@ -1,5 +1,6 @@
 // The USB lamp boxes on FTDI chips: found by description, opened, set up by kind, and fed
-// every new lamp command.
+// every new lamp command. Devices of any other description are never opened, so a USB serial
+// adapter in use by another program keeps its driver.
 #pragma once
 
 #include <optional>
@@ -15,16 +16,17 @@ namespace vek {
 class UsbLampBoxes {
 public:
     explicit UsbLampBoxes(FtdiBus& bus);
-    // Closes the devices that were opened but never listed, as the end of the process would.
     ~UsbLampBoxes();
     UsbLampBoxes(const UsbLampBoxes&) = delete;
     UsbLampBoxes& operator=(const UsbLampBoxes&) = delete;
 
-    // Closes the listed boxes, then finds, opens and sets up every device again. Returns the
-    // number of listed boxes, or nothing when the devices cannot be counted.
+    // Closes the listed boxes, then reads every device's description and opens and sets up
+    // those that name a lamp box. Returns the number of listed boxes, or nothing when the
+    // devices cannot be counted.
     std::optional<int> OpenLampBoxes();
     void CloseLampBoxes();
-    // Sends the command to each listed box in list order; the byte count of the last write.
+    // Sends the command to each listed box in list order; the byte count of the last write. A
+    // box whose write fails or times out is closed and left for the next scan to find.
     int WriteLampBoxes(std::string_view lampCommand);
 
     // `LampBoxNames`: the description of each listed box.
@@ -39,9 +41,6 @@ private:
 
     FtdiBus& bus_;
     std::vector<Box> boxes_;
-    // Devices of other descriptions stay open, unfed, until the end: a later scan finds them
-    // busy rather than taking them from whatever else uses them meanwhile.
-    std::vector<FtdiHandle> unlisted_;
 };
 
 }  // namespace vek
