@@ -39,13 +39,16 @@ BackgroundPictureLoader::BackgroundPictureLoader(BoutState& state, WorkerThreads
 
 void BackgroundPictureLoader::Load(std::string logoFile, std::vector<std::string> files,
                                    Delivery deliver) {
-    latest_ = Latest{
-        .LogoFile = std::move(logoFile), .Files = std::move(files), .Deliver = std::move(deliver)};
+    latest_ = Latest{.Message = ++messages_,
+                     .LogoFile = std::move(logoFile),
+                     .Files = std::move(files),
+                     .Deliver = std::move(deliver)};
     Start();
 }
 
 void BackgroundPictureLoader::Supersede() {
     ++epoch_;
+    decidedBy_.reset();
     latest_.reset();
     wanted_->store(++runs_);
 }
@@ -69,19 +72,21 @@ void BackgroundPictureLoader::Start() {
             *result = LookUpReceivedPictures(request, *files, *loader,
                                              [&] { return wanted->load() != run; });
         },
-        [this, alive = std::weak_ptr<int>(alive_), result, run = latest.Run, epoch = epoch_] {
-            if (!alive.expired()) Finish(run, epoch, *result);
+        [this, alive = std::weak_ptr<int>(alive_), result, message = latest.Message,
+         run = latest.Run, epoch = epoch_] {
+            if (!alive.expired()) Finish(message, run, epoch, *result);
         });
 }
 
-void BackgroundPictureLoader::Finish(std::uint64_t run, std::uint64_t epoch,
+void BackgroundPictureLoader::Finish(std::uint64_t message, std::uint64_t run, std::uint64_t epoch,
                                      const PictureLookupResult& result) {
     if (epoch != epoch_) return;
-    // Decisions are kept whichever message made them, the first to arrive standing, as one
-    // made by the message itself would.
-    if (result.Decision && !state_.PicturePathDecided) {
+    // Decisions are kept whichever message made them, superseded or not. Applied in order,
+    // the earliest message that decides would have decided, and the later ones not at all.
+    if (result.Decision && (!state_.PicturePathDecided || (decidedBy_ && message < *decidedBy_))) {
         state_.PicturePath = *result.Decision;
         state_.PicturePathDecided = true;
+        decidedBy_ = message;
     }
     if (!latest_) return;
     Latest& latest = *latest_;
@@ -97,7 +102,7 @@ void BackgroundPictureLoader::Finish(std::uint64_t run, std::uint64_t epoch,
         deliver(result.Pictures);
         return;
     }
-    // An older message's decision may come after the latest message's pictures.
+    // An earlier message's decision may come after the latest message's pictures.
     if (!latest.Running && latest.Mode != state_.PicturePath) Start();
 }
 

@@ -54,7 +54,8 @@ public:
     // and reads each of `files` under the mode. `deliver` runs later, on the user-interface
     // thread, with one entry per file, unless a later `Load` or a `Supersede` came first; it
     // may run again should an earlier message's decision arrive after it and change the mode.
-    // The decision is written to the bout state when it arrives.
+    // Decisions are written to the bout state as they arrive, an earlier message's replacing
+    // a later one's, so that the mode ends as if the messages had been applied in order.
     virtual void Load(std::string logoFile, std::vector<std::string> files, Delivery deliver) = 0;
     // Drops every load under way (the board is reset): neither their pictures nor their
     // decisions are used.
@@ -79,6 +80,7 @@ public:
 
 private:
     struct Latest {
+        std::uint64_t Message = 0;
         std::uint64_t Run = 0;
         std::string LogoFile;
         std::vector<std::string> Files;
@@ -88,7 +90,8 @@ private:
     };
 
     void Start();
-    void Finish(std::uint64_t run, std::uint64_t epoch, const PictureLookupResult& result);
+    void Finish(std::uint64_t message, std::uint64_t run, std::uint64_t epoch,
+                const PictureLookupResult& result);
 
     BoutState& state_;
     WorkerThreads& workers_;
@@ -97,8 +100,10 @@ private:
     // The run whose pictures are still wanted; workers read it to stop early.
     std::shared_ptr<std::atomic<std::uint64_t>> wanted_ =
         std::make_shared<std::atomic<std::uint64_t>>(0);
+    std::uint64_t messages_ = 0;
     std::uint64_t runs_ = 0;
     std::uint64_t epoch_ = 0;  // counts resets: a decision made before one is not used
+    std::optional<std::uint64_t> decidedBy_;  // the message whose decision stands
     std::optional<Latest> latest_;
     // Results that come back after this object has gone find it expired.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

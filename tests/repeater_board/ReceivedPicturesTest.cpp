@@ -125,29 +125,43 @@ TEST_F(BoardTest, PicturesThatArriveAfterASwapLandWithTheirFencer) {
     ExpectShown(layout, {"imgRight_Fencer", "Shape1", "lblLeftClubName"}, false);
 }
 
-TEST_F(BoardTest, AnOlderMessagesDecisionStandsThoughItsPicturesAreDropped) {
-    // The first logo exists as received, so it decides: pictures as given. Its photo's
-    // decode hangs until the second message, whose logo decides nothing, has been shown.
-    const std::string logo = GoodFile("logo.bmp");
+TEST_F(BoardTest, DecisionsEndAsIfTheMessagesHadBeenAppliedInOrder) {
+    // The first logo exists as received, so it decides: pictures as given. The first
+    // message is held until the second, whose logo decides nothing or the other mode, has
+    // been shown; the second's photo can only be read as given.
+    const std::string logo = GoodFile("first-logo.bmp");
     const std::string first = GoodFile("first.bmp");
     const std::string second = GoodFile("second.bmp");
-    reader->gate.Stall("first");
-    Board().OnIdentity(Identity(Side("First", first), Side("B"), logo));
-    ASSERT_TRUE(WaitUntil([&] { return reader->gate.Held() > 0; }));
-    Board().OnIdentity(
-        Identity(Side("Second", second), Side("D"), "C:\\Fencing\\VekTVdata\\logo.jpg"));
-    WaitForPictures();
-    EXPECT_FALSE(state.PicturePathDecided);
+    const struct {
+        const char* what;
+        StallGate& gate;
+        const char* stalled;
+        const char* secondLogo;
+        bool secondDecides;
+    } cases[] = {
+        {"pictures held after the decision", reader->gate, "first.bmp",
+         "C:\\Fencing\\VekTVdata\\logo.jpg", false},
+        {"decision held", files->gate, "first-logo", "C:\\Pictures\\logo.jpg", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board().ResetBoard();
+        c.gate.Stall(c.stalled);
+        Board().OnIdentity(Identity(Side("First", first), Side("B"), logo));
+        ASSERT_TRUE(WaitUntil([&] { return c.gate.Held() > 0; }));
+        Board().OnIdentity(Identity(Side("Second", second), Side("D"), c.secondLogo));
+        WaitForPictures();
+        EXPECT_EQ(state.PicturePathDecided, c.secondDecides);
+        EXPECT_FALSE(E("imgLeft_Fencer").HasPicture());
 
-    reader->gate.ReleaseAll();
-    WaitForWorkers();
-    // As if the messages had been applied one after the other: the first decided, and the
-    // second's pictures are read as given.
-    EXPECT_EQ(state.PicturePath, PicturePathMode::AsGiven);
-    EXPECT_TRUE(state.PicturePathDecided);
-    EXPECT_EQ(E("lblLeftName").Caption(), "Second");
-    EXPECT_EQ(E("imgLeft_Fencer").Picture().Path(), second);
-    EXPECT_TRUE(E("imgLeft_Fencer").Visible());
+        c.gate.ReleaseAll();
+        WaitForWorkers();
+        EXPECT_EQ(state.PicturePath, PicturePathMode::AsGiven);
+        EXPECT_TRUE(state.PicturePathDecided);
+        EXPECT_EQ(E("lblLeftName").Caption(), "Second");
+        EXPECT_EQ(E("imgLeft_Fencer").Picture().Path(), second);
+        EXPECT_TRUE(E("imgLeft_Fencer").Visible());
+    }
 }
 
 }  // namespace
