@@ -1,7 +1,8 @@
 // Worker threads started on demand, up to a bound, with results posted to the owner's thread.
 #include "form/qt/QtWorkerThreads.h"
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 #include <deque>
 #include <mutex>
@@ -10,6 +11,36 @@
 #include <utility>
 
 namespace vek {
+
+namespace {
+
+// A finished work's `done`, carried to the owner's thread by its event queue, so that it runs
+// and is destroyed there.
+class DoneEvent final : public QEvent {
+public:
+    static QEvent::Type Kind() {
+        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    explicit DoneEvent(std::function<void()> done) : QEvent(Kind()), done_(std::move(done)) {}
+    void Run() const {
+        if (done_) done_();
+    }
+
+private:
+    std::function<void()> done_;
+};
+
+class DoneReceiver final : public QObject {
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != DoneEvent::Kind()) return QObject::event(event);
+        static_cast<DoneEvent*>(event)->Run();
+        return true;
+    }
+};
+
+}  // namespace
 
 struct QtWorkerThreads::Shared {
     struct Job {
@@ -38,8 +69,7 @@ struct QtWorkerThreads::Shared {
             }
             lock.lock();
             if (shared->receiver) {
-                QMetaObject::invokeMethod(shared->receiver, std::move(job.done),
-                                          Qt::QueuedConnection);
+                QCoreApplication::postEvent(shared->receiver, new DoneEvent(std::move(job.done)));
             }
         }
         --shared->threads;
@@ -48,7 +78,7 @@ struct QtWorkerThreads::Shared {
 
 QtWorkerThreads::QtWorkerThreads(int maxThreads) : shared_(std::make_shared<Shared>()) {
     shared_->maxThreads = maxThreads < 1 ? 1 : maxThreads;
-    shared_->receiver = new QObject;
+    shared_->receiver = new DoneReceiver;
 }
 
 QtWorkerThreads::~QtWorkerThreads() {
