@@ -41,7 +41,8 @@ private:
     std::shared_ptr<const Data> data_;
 };
 
-// Reads picture files (BMP, JPEG, PNG), recognised by their content.
+// Reads picture files (BMP, JPEG, PNG), recognised by their content. Received pictures are
+// read on worker threads, several at once: a loader keeps no state between reads.
 class PictureLoader {
 public:
     virtual ~PictureLoader() = default;

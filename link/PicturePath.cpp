@@ -66,19 +66,31 @@ std::optional<std::vector<std::string>> ResolveComponents(std::string_view rest)
     return parts;
 }
 
+// The entries of `folder` whose names equal `name` without regard to case, each passing
+// `wanted`: the first in name order.
+template <typename Wanted>
+std::optional<std::string> FirstEntryIgnoringCase(const fs::path& folder, std::string_view name,
+                                                  Wanted wanted) {
+    const std::string upper = UpperCase(name);
+    std::optional<std::string> best;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (UpperCase(entry) == upper && (!best || entry < *best) && wanted(it->path())) {
+            best = std::move(entry);
+        }
+    }
+    return best;
+}
+
 // The entry of `folder` named `name`: exactly that name when it exists, else the first (in
 // name order) that equals it without regard to case, else `name` as given.
 std::string MatchEntry(const fs::path& folder, const std::string& name) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(folder / name, ec))) return name;
-    const std::string wanted = UpperCase(name);
-    std::optional<std::string> best;
-    fs::directory_iterator it(folder, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (UpperCase(entry) == wanted && (!best || entry < *best)) best = std::move(entry);
-    }
-    return best.value_or(name);
+    return FirstEntryIgnoringCase(folder, name, [](const fs::path&) { return true; })
+        .value_or(name);
 }
 
 std::optional<std::filesystem::path> FileUnder(fs::path root, std::string_view rest) {
@@ -147,6 +159,19 @@ std::optional<std::filesystem::path> LocalFileFor(std::string_view received,
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> FindFileIgnoringCase(const std::filesystem::path& folder,
+                                                          std::string_view fileName) {
+    std::error_code ec;
+    const fs::path exact = folder / fileName;
+    if (fs::is_regular_file(exact, ec)) return exact;
+    const auto entry = FirstEntryIgnoringCase(folder, fileName, [](const fs::path& path) {
+        std::error_code error;
+        return fs::is_regular_file(path, error);
+    });
+    if (!entry) return std::nullopt;
+    return folder / *entry;
+}
+
 std::optional<std::filesystem::path> DiskFileLookup::FindFile(std::string_view received) const {
     const auto local = LocalFileFor(received, dataRoot_);
     if (!local) return std::nullopt;
@@ -155,37 +180,52 @@ std::optional<std::filesystem::path> DiskFileLookup::FindFile(std::string_view r
     return local;
 }
 
+std::optional<PicturePathMode> PicturePathModeFor(std::string_view logoFile,
+                                                  const ReceivedFileLookup& files) {
+    if (logoFile.empty() || files.FindFile(logoFile)) return PicturePathMode::AsGiven;
+    const auto translated = TranslateDataPath(logoFile);
+    if (!translated || files.FindFile(*translated)) return PicturePathMode::DataFolder;
+    return std::nullopt;
+}
+
 bool DecidePicturePathMode(BoutState& state, std::string_view logoFile,
                            const ReceivedFileLookup& files) {
     if (state.PicturePathDecided) return false;
-    if (logoFile.empty() || files.FindFile(logoFile)) {
-        state.PicturePath = PicturePathMode::AsGiven;
-        state.PicturePathDecided = true;
-        return true;
+    const auto mode = PicturePathModeFor(logoFile, files);
+    if (!mode) return false;
+    state.PicturePath = *mode;
+    state.PicturePathDecided = true;
+    return true;
+}
+
+std::optional<std::filesystem::path> PictureFileFor(PicturePathMode mode, std::string_view received,
+                                                    const ReceivedFileLookup& files) {
+    switch (mode) {
+        case PicturePathMode::None:
+            return std::nullopt;
+        case PicturePathMode::AsGiven:
+            return files.FindFile(received);
+        case PicturePathMode::DataFolder:
+            break;
     }
-    const auto translated = TranslateDataPath(logoFile);
-    if (!translated || files.FindFile(*translated)) {
-        state.PicturePath = PicturePathMode::DataFolder;
-        state.PicturePathDecided = true;
-        return true;
-    }
-    return false;
+    const auto translated = TranslateDataPath(received);
+    if (!translated) return std::nullopt;
+    return files.FindFile(*translated);
 }
 
 std::optional<std::filesystem::path> PictureFileFor(const BoutState& state,
                                                     std::string_view received,
                                                     const ReceivedFileLookup& files) {
-    if (state.PicturePath == PicturePathMode::None) return std::nullopt;
-    return ScoreSheetFileFor(state, received, files);
+    return PictureFileFor(state.PicturePath, received, files);
 }
 
 std::optional<std::filesystem::path> ScoreSheetFileFor(const BoutState& state,
                                                        std::string_view received,
                                                        const ReceivedFileLookup& files) {
-    if (state.PicturePath != PicturePathMode::DataFolder) return files.FindFile(received);
-    const auto translated = TranslateDataPath(received);
-    if (!translated) return std::nullopt;
-    return files.FindFile(*translated);
+    // A score sheet is read even before any picture has decided the mode.
+    const bool rebase = state.PicturePath == PicturePathMode::DataFolder;
+    return PictureFileFor(rebase ? PicturePathMode::DataFolder : PicturePathMode::AsGiven, received,
+                          files);
 }
 
 }  // namespace vek

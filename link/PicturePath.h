@@ -54,6 +54,12 @@ std::optional<std::string> TranslateDataPath(std::string_view received);
 std::optional<std::filesystem::path> LocalFileFor(std::string_view received,
                                                   const std::filesystem::path& dataRoot);
 
+// The regular file `fileName` of `folder` as a case-blind file system would find it: that
+// exact name first, then the first entry, in name order, whose name equals it without regard
+// to case. Nothing when there is none or the folder cannot be read.
+std::optional<std::filesystem::path> FindFileIgnoringCase(const std::filesystem::path& folder,
+                                                          std::string_view fileName);
+
 // The file-existence test of the received paths: the local file a received path names, when
 // that file exists.
 class ReceivedFileLookup {
@@ -73,19 +79,28 @@ private:
     std::filesystem::path dataRoot_;
 };
 
-// The picture path mode decision of an identity message, made while no decision stands:
+// The mode a logo path decides:
 // 1. the logo path as received names an existing file: `AsGiven`;
 // 2. otherwise its translation names an existing file, or it cannot be translated:
 //    `DataFolder`;
-// 3. otherwise nothing is decided and the mode in force stays.
+// 3. otherwise nothing.
 // An empty logo path counts as existing (the scoring machine sends no logo, and its pictures
-// are then used as given), so it decides `AsGiven`. Returns whether a decision was made.
+// are then used as given), so it decides `AsGiven`. It looks files up, so on a mount whose
+// host has gone it can take long: the programs run it off the user-interface thread.
+std::optional<PicturePathMode> PicturePathModeFor(std::string_view logoFile,
+                                                  const ReceivedFileLookup& files);
+
+// The picture path mode decision of an identity message, made while no decision stands; when
+// the logo decides nothing, the mode in force stays. Returns whether a decision was made.
 bool DecidePicturePathMode(BoutState& state, std::string_view logoFile,
                            const ReceivedFileLookup& files);
 
-// The existing local file to load for a received picture path under the mode in force: none
-// without a mode; the path as received for `AsGiven`; its translation for `DataFolder` (none
-// when it cannot be translated).
+// The existing local file to load for a received picture path under `mode`: none without a
+// mode; the path as received for `AsGiven`; its translation for `DataFolder` (none when it
+// cannot be translated).
+std::optional<std::filesystem::path> PictureFileFor(PicturePathMode mode, std::string_view received,
+                                                    const ReceivedFileLookup& files);
+// The same under the mode in force.
 std::optional<std::filesystem::path> PictureFileFor(const BoutState& state,
                                                     std::string_view received,
                                                     const ReceivedFileLookup& files);

@@ -1,8 +1,9 @@
-// The screen-saver inhibitor over QtDBus.
+// The screen-saver inhibitor over QtDBus, with calls that never wait on the user-interface
+// thread: a desktop service that hangs cannot hold the repeater's start or its board.
 #include "platform/ScreenSaver.h"
 
-#include <QDBusInterface>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 
 namespace vek {
 
@@ -14,32 +15,65 @@ constexpr const char* kInterface = "org.freedesktop.ScreenSaver";
 
 }  // namespace
 
-DBusScreenSaver::DBusScreenSaver(QDBusConnection bus, QString application)
-    : bus_(std::move(bus)), application_(std::move(application)) {}
+DBusScreenSaver::DBusScreenSaver(QDBusConnection bus, QString application, int replyTimeoutMs)
+    : bus_(std::move(bus)), application_(std::move(application)), replyTimeoutMs_(replyTimeoutMs) {}
 
 DBusScreenSaver::~DBusScreenSaver() {
-    // The desktop drops an inhibition when its client leaves; saying so is politer.
-    if (cookie_) SetScreenSaverActive(true);
+    // The desktop drops an inhibition when its client leaves; saying so is politer, and an
+    // inhibition still on its way would otherwise outlive us until the bus noticed.
+    if (inhibiting_) {
+        inhibiting_->disconnect();
+        inhibiting_->waitForFinished();  // bounded by the reply timeout
+        const QDBusPendingReply<uint> reply = *inhibiting_;
+        inhibiting_.reset();
+        if (reply.isValid()) cookie_ = reply.value();
+    }
+    Release();
+    if (releasing_) releasing_->waitForFinished();
+}
+
+QDBusMessage DBusScreenSaver::Call(const char* method) const {
+    return QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
 }
 
 bool DBusScreenSaver::SetScreenSaverActive(bool active) {
     if (!bus_.isConnected()) return false;
-    // Start-up and shut-down wait for the answer, but never long.
-    QDBusInterface saver(kService, kPath, kInterface, bus_);
-    if (!saver.isValid()) return false;
-    saver.setTimeout(kReplyTimeoutMs);
     if (active) {
-        if (!cookie_) return true;
-        const QDBusMessage reply = saver.call("UnInhibit", *cookie_);
-        cookie_.reset();
-        return reply.type() == QDBusMessage::ReplyMessage;
+        // An answer still to come is released when it comes.
+        if (inhibiting_) {
+            releaseWanted_ = true;
+        } else {
+            Release();
+        }
+        return true;
     }
-    if (cookie_) return true;
-    const QDBusReply<uint> reply =
-        saver.call("Inhibit", application_, QStringLiteral("Showing a fencing bout"));
-    if (!reply.isValid()) return false;
-    cookie_ = reply.value();
+    releaseWanted_ = false;
+    if (cookie_ || inhibiting_) return true;
+    QDBusMessage inhibit = Call("Inhibit");
+    inhibit << application_ << QStringLiteral("Showing a fencing bout");
+    inhibiting_ =
+        std::make_unique<QDBusPendingCallWatcher>(bus_.asyncCall(inhibit, replyTimeoutMs_));
+    QObject::connect(inhibiting_.get(), &QDBusPendingCallWatcher::finished,
+                     [this] { OnInhibitAnswer(); });
     return true;
+}
+
+void DBusScreenSaver::OnInhibitAnswer() {
+    if (!inhibiting_) return;
+    const QDBusPendingReply<uint> reply = *inhibiting_;
+    // Not deleted here: this runs from the watcher's own signal.
+    inhibiting_.release()->deleteLater();
+    if (reply.isValid()) cookie_ = reply.value();
+    if (releaseWanted_) Release();
+}
+
+void DBusScreenSaver::Release() {
+    releaseWanted_ = false;
+    if (!cookie_) return;
+    QDBusMessage uninhibit = Call("UnInhibit");
+    uninhibit << *cookie_;
+    cookie_.reset();
+    releasing_ = bus_.asyncCall(uninhibit, replyTimeoutMs_);
 }
 
 }  // namespace vek

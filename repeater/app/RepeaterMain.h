@@ -10,10 +10,12 @@
 #include "form/qt/FormView.h"
 #include "form/qt/QtPictures.h"
 #include "form/qt/QtScheduler.h"
+#include "form/qt/QtWorkerThreads.h"
 #include "link/BoutState.h"
 #include "link/DataFolders.h"
 #include "link/PicturePath.h"
 #include "link/StripLabels.h"
+#include "link/pictures/ReceivedPictures.h"
 #include "link/qt/QtStripSockets.h"
 #include "repeater/app/BoardBackdrop.h"
 #include "repeater/app/CurrentLayoutChoice.h"
@@ -95,8 +97,9 @@ private:
     QtScheduler scheduler_;
     PictureAssets assets_;
     QtPictureLoader loader_;
-    DiskFileLookup files_;
     BoutState state_;
+    QtWorkerThreads workers_;
+    BackgroundPictureLoader pictures_;
     StripNamesTable names_;
     QtEventPump pump_;
     Backdrop backdrop_;

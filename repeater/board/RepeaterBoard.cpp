@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <system_error>
 #include <utility>
 
@@ -23,6 +22,22 @@ using namespace BoardColours;
 constexpr std::array kClockLabels{"lblMins", "lblColon", "lblSecs"};
 constexpr std::array kPeriodDots{"shpP1Dot", "shpP2Dot", "shpP3Dot"};
 
+// The identity elements of one side of the board.
+struct SideElements {
+    const char* Name;
+    const char* Country;
+    const char* ClubName;
+    const char* Photo;
+    const char* Flag;
+    const char* Club;
+};
+constexpr SideElements kSideElements[] = {
+    {"lblLeftName", "lblLeft_Country", "lblLeftClubName", "imgLeft_Fencer", "imgLeft_Flag",
+     "imgLeft_Club"},
+    {"lblRightName", "lblRight_Country", "lblRightClubName", "imgRight_Fencer", "imgRight_Flag",
+     "imgRight_Club"},
+};
+
 Colour CardColour(CardState card) {
     switch (card) {
         case CardState::Yellow:
@@ -33,30 +48,6 @@ Colour CardColour(CardState card) {
             break;
     }
     return kOff;
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
-// The graphics files are named as on the original's case-blind file system, where
-// "no_tch_RtWT.bmp" and "no_tch_rtWT.bmp" are one file: the exact name first, then any
-// letter case.
-std::optional<fs::path> FindInFolder(const fs::path& folder, std::string_view fileName) {
-    std::error_code ec;
-    const fs::path exact = folder / fileName;
-    if (fs::is_regular_file(exact, ec)) return exact;
-    const std::string wanted = Lower(fileName);
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (Lower(it->path().filename().string()) == wanted &&
-            fs::is_regular_file(it->path(), ec)) {
-            return it->path();
-        }
-    }
-    return std::nullopt;
 }
 
 // Exchanges one property of two elements through a third place, as the toolkit needs.
@@ -251,6 +242,8 @@ void RepeaterBoard::SwapSides() {
 }
 
 void RepeaterBoard::ResetBoard() {
+    // Pictures still being read for the last fencers are not shown any more.
+    services_.pictures.Supersede();
     ClearIdentity();
     E("lblMatchLeft").Hide();
     E("lblMatchRight").Hide();
@@ -356,28 +349,26 @@ void RepeaterBoard::ApplyIdentity(std::int16_t matchType, const std::string& log
     E("lblMatchLeft").SetVisible(matchCounters);
     E("lblMatchRight").SetVisible(matchCounters);
 
-    DecidePicturePathMode(state_, logoFile, services_.files);
-    LoadReceivedPicture(E("imgLogo"), logoFile);
-
-    const auto writeSide = [this](const SideIdentity& side, const char* name, const char* country,
-                                  const char* clubName, const char* photo, const char* flag,
-                                  const char* club) {
-        E(name).SetCaption(side.Name);
-        E(country).SetCaption(side.Country);
-        E(clubName).SetCaption(side.ClubName);
-        LoadReceivedPicture(E(photo), side.PhotoFile);
-        LoadReceivedPicture(E(flag), side.FlagFile);
-        LoadReceivedPicture(E(club), side.ClubLogoFile);
-    };
-    writeSide(left, "lblLeftName", "lblLeft_Country", "lblLeftClubName", "imgLeft_Fencer",
-              "imgLeft_Flag", "imgLeft_Club");
-    writeSide(right, "lblRightName", "lblRight_Country", "lblRightClubName", "imgRight_Fencer",
-              "imgRight_Flag", "imgRight_Club");
+    for (const auto& [side, names] :
+         {std::pair{&left, kSideElements[0]}, {&right, kSideElements[1]}}) {
+        E(names.Name).SetCaption(side->Name);
+        E(names.Country).SetCaption(side->Country);
+        E(names.ClubName).SetCaption(side->ClubName);
+    }
 
     if (state_.DisplaySwapped) {
         state_.DisplaySwapped = false;
         SwapSides();
     }
+
+    // The mode decision and the files may wait on a network mount: a worker does them, and
+    // the pictures land where the board shows their fencer when they are ready. A newer
+    // message or a reset drops them.
+    services_.pictures.Load(
+        logoFile,
+        {logoFile, left.PhotoFile, left.FlagFile, left.ClubLogoFile, right.PhotoFile,
+         right.FlagFile, right.ClubLogoFile},
+        [this](const std::vector<ReceivedPicture>& pictures) { ShowReceivedPictures(pictures); });
 
     ShowIdentityElements();
 }
@@ -405,6 +396,10 @@ void RepeaterBoard::ShowIdentityElements() {
         E(name).Show();
     }
 
+    ShowPictureElements();
+}
+
+void RepeaterBoard::ShowPictureElements() {
     for (const char* name : {"imgLogo", "imgLeft_Fencer", "imgRight_Fencer"}) {
         E(name).SetVisible(E(name).HasPicture());
     }
@@ -444,7 +439,9 @@ void RepeaterBoard::LoadLampPictures(const fs::path& graphicsFolder) {
 
 bool RepeaterBoard::LoadGraphicsFile(Picture& slot, const fs::path& folder,
                                      std::string_view fileName) {
-    const auto file = FindInFolder(folder, fileName);
+    // The graphics files are named as on a case-blind file system, where "no_tch_RtWT.bmp"
+    // and "no_tch_rtWT.bmp" are one file.
+    const auto file = FindFileIgnoringCase(folder, fileName);
     if (!file) return false;
     const auto picture = services_.loader.Load(file->string());
     if (!picture || picture->IsEmpty()) return false;
@@ -469,16 +466,20 @@ void RepeaterBoard::LoadStockLampPictures() {
     };
 }
 
-void RepeaterBoard::LoadReceivedPicture(Element element, const std::string& received) {
-    // An empty path as given loads the empty picture, which clears the element.
-    if (received.empty() && state_.PicturePath == PicturePathMode::AsGiven) {
-        element.LoadPicture(services_.loader, std::string());
-        return;
+void RepeaterBoard::ShowReceivedPictures(const std::vector<ReceivedPicture>& pictures) {
+    if (pictures.size() != 1 + 2 * 3) return;
+    // A logo that cannot be loaded keeps the one shown.
+    if (pictures[0]) E("imgLogo").SetPicture(*pictures[0]);
+    // The board may have been swapped since the message came; the side pictures were cleared
+    // by it, so a picture that cannot be loaded leaves its element empty.
+    for (std::size_t side = 0; side < 2; ++side) {
+        const SideElements& shown = kSideElements[state_.DisplaySwapped ? 1 - side : side];
+        const std::size_t first = 1 + 3 * side;
+        E(shown.Photo).SetPicture(pictures[first].value_or(Picture()));
+        E(shown.Flag).SetPicture(pictures[first + 1].value_or(Picture()));
+        E(shown.Club).SetPicture(pictures[first + 2].value_or(Picture()));
     }
-    const auto file = PictureFileFor(state_, received, services_.files);
-    if (!file) return;
-    const auto local = LocalFileFor(file->string(), services_.dataRoot);
-    element.LoadPicture(services_.loader, (local ? *local : *file).string());
+    ShowPictureElements();
 }
 
 void RepeaterBoard::ShowCard(std::string_view shape, CardState card) {

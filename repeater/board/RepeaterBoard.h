@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "form/Form.h"
 #include "form/Picture.h"
@@ -13,6 +14,7 @@
 #include "link/BoutState.h"
 #include "link/PicturePath.h"
 #include "link/WireMessages.h"
+#include "link/pictures/ReceivedPictures.h"
 #include "repeater/board/BoardServices.h"
 #include "repeater/board/RepeaterLayout.h"
 
@@ -38,9 +40,11 @@ struct RepeaterBoardServices {
     EventSounds& sounds;
     LampOutputs& lamps;
     EventPump& pump;
+    // The graphics folder's lamp pictures: local files, read at once.
     PictureLoader& loader;
-    const ReceivedFileLookup& files;
-    std::filesystem::path dataRoot;  // where received Windows paths are looked for
+    // The scoring machine's pictures: decided, looked up and read off the user-interface
+    // thread, shown when they are ready.
+    ReceivedPictureLoader& pictures;
     RestPeriodWindow& restPeriod;
     const PictureAssets& assets;
 };
@@ -69,6 +73,7 @@ public:
     // Lamps from a lamp byte; also the redraw after a change of picture set (0 and 254).
     void ShowTouchLamps(std::uint8_t lamps, std::uint8_t soundCode);
 
+    // The texts show at once; the logo and the pictures when they have been read.
     void ApplyIdentity(std::int16_t matchType, const std::string& logoFile,
                        const SideIdentity& left, const SideIdentity& right);
     void ClearIdentity();
@@ -98,7 +103,9 @@ private:
     static constexpr std::uint8_t kNoSound = 255;
 
     Element E(std::string_view name) const { return layout_.Element(name); }
-    void LoadReceivedPicture(Element element, const std::string& received);
+    // The logo, then photo, flag and club logo of the message's left and right fencer.
+    void ShowReceivedPictures(const std::vector<ReceivedPicture>& pictures);
+    void ShowPictureElements();
     void ShowCard(std::string_view shape, CardState card);
     void Play(SoundField field, std::uint8_t code);
     void LoadStockLampPictures();

@@ -1,25 +1,34 @@
 // The board wired to recording stand-ins: a layout on a manual clock, the rest window, a
-// picture loader over a temporary folder and message builders.
+// picture loader over a temporary folder, the received pictures read on real worker threads
+// through a lookup and a reader that can stall, and message builders.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "form/Form.h"
 #include "form/Scheduler.h"
+#include "form/qt/QtWorkerThreads.h"
 #include "link/BoutState.h"
 #include "link/PicturePath.h"
 #include "link/WireMessages.h"
+#include "link/pictures/ReceivedPictures.h"
 #include "repeater/board/BoardAssets.h"
 #include "repeater/board/BoardColours.h"
 #include "repeater/board/RepeaterBoard.h"
 #include "restperiod/RestPeriodWindow.h"
+#include "tests/form/QtTestApp.h"
 #include "tests/link/LinkTestSupport.h"
+#include "tests/link_qt/WaitUntil.h"
 
 namespace vek::test {
 
@@ -65,13 +74,85 @@ public:
 };
 
 // Reads "BM" files as 2 x 2 pictures; anything else cannot be loaded.
+inline std::optional<Picture> ReadTestPicture(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string content{std::istreambuf_iterator<char>(in), {}};
+    if (content.rfind("BM", 0) != 0) return std::nullopt;
+    return Picture(path, 2, 2);
+}
+
 class TestPictureLoader final : public PictureLoader {
 protected:
+    std::optional<Picture> Read(const std::string& path) override { return ReadTestPicture(path); }
+};
+
+// Holds each caller whose path contains a stalled text until that text is released, as a
+// network mount whose host has gone holds every lookup under it.
+class StallGate {
+public:
+    // "" stalls every path.
+    void Stall(std::string text) {
+        std::lock_guard lock(mutex_);
+        stalled_.push_back(std::move(text));
+    }
+    void Release(const std::string& text) {
+        std::lock_guard lock(mutex_);
+        std::erase(stalled_, text);
+        changed_.notify_all();
+    }
+    void ReleaseAll() {
+        std::lock_guard lock(mutex_);
+        stalled_.clear();
+        changed_.notify_all();
+    }
+    void PassOrWait(std::string_view path) {
+        std::unique_lock lock(mutex_);
+        ++held_;
+        changed_.wait(lock, [&] { return !Stalls(path); });
+        --held_;
+    }
+    // Callers held now.
+    int Held() const {
+        std::lock_guard lock(mutex_);
+        return held_;
+    }
+
+private:
+    bool Stalls(std::string_view path) const {
+        return std::any_of(stalled_.begin(), stalled_.end(), [&](const std::string& text) {
+            return path.find(text) != std::string_view::npos;
+        });
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> stalled_;
+    int held_ = 0;
+};
+
+// The received-file lookup on disk, behind a gate.
+class StallingFileLookup final : public ReceivedFileLookup {
+public:
+    explicit StallingFileLookup(std::filesystem::path dataRoot) : disk_(std::move(dataRoot)) {}
+    std::optional<std::filesystem::path> FindFile(std::string_view received) const override {
+        gate.PassOrWait(received);
+        return disk_.FindFile(received);
+    }
+    mutable StallGate gate;
+
+private:
+    DiskFileLookup disk_;
+};
+
+// The test picture reader behind a gate: a decode that hangs.
+class StallingPictureLoader final : public PictureLoader {
+public:
+    StallGate gate;
+
+protected:
     std::optional<Picture> Read(const std::string& path) override {
-        std::ifstream in(path, std::ios::binary);
-        const std::string content{std::istreambuf_iterator<char>(in), {}};
-        if (content.rfind("BM", 0) != 0) return std::nullopt;
-        return Picture(path, 2, 2);
+        gate.PassOrWait(path);
+        return ReadTestPicture(path);
     }
 };
 
@@ -151,19 +232,56 @@ inline PictureAssets BoardTestAssets() {
     return assets;
 }
 
+// The real worker threads, counting the results they hand back.
+class CountingWorkers final : public WorkerThreads {
+public:
+    void Run(std::function<void()> work, std::function<void()> done) override {
+        ++started_;
+        threads.Run(std::move(work), [this, done = std::move(done)] {
+            ++handedBack_;
+            done();
+        });
+    }
+    // Every result handed back, including those of loads that were superseded.
+    bool AllHandedBack() const { return started_ == handedBack_; }
+
+    QtWorkerThreads threads;
+
+private:
+    int started_ = 0;
+    int handedBack_ = 0;
+};
+
 class BoardTest : public ::testing::Test {
 protected:
+    BoardTest() { TestApp(); }
+    ~BoardTest() override {
+        // Stalled workers end once released; they hold their own share of the fakes.
+        files->gate.ReleaseAll();
+        reader->gate.ReleaseAll();
+    }
+
     // Reset as the program does before the first message; the log starts empty.
     RepeaterBoard& Board() {
         if (!board_) {
             board_ = std::make_unique<RepeaterBoard>(
                 layout, state,
-                RepeaterBoardServices{sounds, lamps, pump, loader, files, folder.Path(), rest,
-                                      assets});
+                RepeaterBoardServices{sounds, lamps, pump, loader, pictures, rest, assets});
             board_->ResetBoard();
             log.clear();
         }
         return *board_;
+    }
+
+    // Waits until the pictures of the latest identity message have been shown.
+    void WaitForPictures() {
+        ASSERT_TRUE(vek::testing::WaitUntil([&] { return !pictures.Busy(); }))
+            << "the received pictures never arrived";
+    }
+    // Waits until every worker has finished and its result has been dealt with.
+    void WaitForWorkers() {
+        ASSERT_TRUE(vek::testing::WaitUntil([&] { return workers.AllHandedBack(); }))
+            << "a worker never finished";
     }
 
     Element E(std::string_view name) const { return layout.Element(name); }
@@ -190,7 +308,10 @@ protected:
     RecordingLamps lamps{log};
     ScriptedPump pump;
     TestPictureLoader loader;
-    DiskFileLookup files{folder.Path()};
+    CountingWorkers workers;
+    std::shared_ptr<StallingFileLookup> files = std::make_shared<StallingFileLookup>(folder.Path());
+    std::shared_ptr<StallingPictureLoader> reader = std::make_shared<StallingPictureLoader>();
+    BackgroundPictureLoader pictures{state, workers, files, reader};
 
 private:
     std::unique_ptr<RepeaterBoard> board_;

@@ -131,6 +131,7 @@ TEST_F(BoardTest, StatusAndClockSoundCodes) {
 
 TEST_F(BoardTest, SwappedStatusExchangesTheSidesOnceAndWritesTheNamedSides) {
     Board().OnIdentity(Identity(Side("Lefty", GoodFile("l.bmp")), Side("Righty")));
+    WaitForPictures();
     Board().OnStatus(Status(kPlainA, 3, 4, 2));
     const auto swapped = Status(kPlainA | StatusByteA::LeftYellow | StatusByteA::PriorityLeft,
                                 3 | StatusByteB::SidesSwapped, 7, 5);
@@ -161,6 +162,7 @@ TEST_F(BoardTest, SwappedStatusExchangesTheSidesOnceAndWritesTheNamedSides) {
 
 TEST_F(BoardTest, SwapSidesExchangesCardsAndFlagFrames) {
     Board().OnIdentity(Identity(Side("A", "", GoodFile("flag.bmp")), Side("B")));
+    WaitForPictures();
     Board().OnStatus(Status(kPlainA | StatusByteA::LeftRed, 3));
     EXPECT_TRUE(E("Shape2").Visible());
     EXPECT_FALSE(E("Shape1").Visible());
@@ -291,6 +293,7 @@ TEST_F(BoardTest, RestCountdownShowsEachTextAndHidesAtTheEnd) {
 
 TEST_F(BoardTest, ResetBringsTheIdleBoardBack) {
     Board().OnIdentity(Identity(Side("Lefty", GoodFile("l.bmp")), Side("Righty"), "", 7));
+    WaitForPictures();
     ClockMessage clockMessage = Clock(0, 5, 2, 255, 2, 30);
     clockMessage.ScoringDisarmed = 1;
     Board().OnClock(clockMessage);

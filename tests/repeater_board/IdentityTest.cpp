@@ -12,6 +12,7 @@ void ExpectShown(const Form& layout, std::initializer_list<const char*> names, b
 
 TEST_F(BoardTest, EmptyPathsAsGivenHideEveryPictureAndShowTheClubNames) {
     Board().OnIdentity(Identity(Side("Lefty"), Side("Righty")));
+    WaitForPictures();
     EXPECT_EQ(state.PicturePath, PicturePathMode::AsGiven);
     ExpectShown(layout,
                 {"lblLeftName", "lblRightName", "lblLeft_Country", "lblRight_Country",
@@ -33,6 +34,7 @@ TEST_F(BoardTest, ReceivedPicturesShowAndAClubLogoHidesTheClubName) {
     const std::string club = GoodFile("pix/club.bmp");
     Board().OnIdentity(Identity(Side("Lefty", photo, flag, club),
                                 Side("Righty", "", "", folder.Path() / "pix/missing.bmp"), logo));
+    WaitForPictures();
     EXPECT_EQ(E("imgLogo").Picture().Path(), logo);
     EXPECT_EQ(E("imgLeft_Fencer").Picture().Path(), photo);
     EXPECT_EQ(E("imgLeft_Flag").Picture().Path(), flag);
@@ -47,6 +49,7 @@ TEST_F(BoardTest, ReceivedPicturesShowAndAClubLogoHidesTheClubName) {
 
     // The next identity starts from cleared pictures.
     Board().OnIdentity(Identity(Side("Next"), Side("Other"), logo));
+    WaitForPictures();
     EXPECT_FALSE(E("imgLeft_Fencer").HasPicture());
     ExpectShown(layout, {"imgLeft_Fencer", "imgLeft_Club", "Shape2"}, false);
     EXPECT_TRUE(E("lblLeftClubName").Visible());
@@ -58,6 +61,7 @@ TEST_F(BoardTest, IdentityWhileSwappedLandsOnTheSwappedSides) {
     const std::string flag = GoodFile("f.bmp");
     const std::string club = GoodFile("c.bmp");
     Board().OnIdentity(Identity(Side("Lefty", photo, flag, club), Side("Righty")));
+    WaitForPictures();
 
     EXPECT_TRUE(state.DisplaySwapped);
     EXPECT_EQ(E("lblRightName").Caption(), "Lefty");
@@ -84,9 +88,11 @@ TEST_F(BoardTest, IdentityWhileSwappedLandsOnTheSwappedSides) {
 TEST_F(BoardTest, ALogoThatCannotLoadKeepsThePreviousOne) {
     const std::string logo = GoodFile("logo.bmp");
     Board().OnIdentity(Identity(Side("A"), Side("B"), logo));
+    WaitForPictures();
     const std::string broken = folder.Write("broken.bmp", kBrokenPicture).string();
     for (const std::string& next : {broken, (folder.Path() / "missing.bmp").string()}) {
         Board().OnIdentity(Identity(Side("A"), Side("B"), next));
+        WaitForPictures();
         EXPECT_EQ(E("imgLogo").Picture().Path(), logo) << next;
         EXPECT_TRUE(E("imgLogo").Visible()) << next;
     }
@@ -96,6 +102,7 @@ TEST_F(BoardTest, WithoutAPicturePathModeOnlyTheTextsAppear) {
     // Names the data folder, but neither it nor its rebased form exists: nothing is decided.
     Board().OnIdentity(Identity(Side("Lefty", GoodFile("l.bmp"), GoodFile("f.bmp")), Side("Righty"),
                                 "C:\\Fencing\\VekTVdata\\logo.jpg"));
+    WaitForPictures();
     EXPECT_EQ(state.PicturePath, PicturePathMode::None);
     EXPECT_FALSE(state.PicturePathDecided);
     ExpectShown(layout, {"lblLeftName", "lblRightName", "lblLeftClubName", "imgLogo"}, true);
@@ -110,6 +117,7 @@ TEST_F(BoardTest, DataFolderModeLoadsRebasedPathsUnderTheDataRoot) {
     Board().OnIdentity(
         Identity(Side("Lefty", "D:\\Fencing\\VekTVdata\\pix\\A.BMP", "E:\\flags\\f.bmp"),
                  Side("Righty"), "C:\\Pictures\\logo.jpg"));
+    WaitForPictures();
     EXPECT_EQ(state.PicturePath, PicturePathMode::DataFolder);
     EXPECT_EQ(E("imgLeft_Fencer").Picture().Path(), photo);
     EXPECT_TRUE(E("imgLeft_Fencer").Visible());
@@ -141,6 +149,7 @@ TEST_F(BoardTest, MessagesDecodedInTheIdentityYieldLeaveTheBoardRight) {
         DecodeBoutStream(source, Board());
     };
     DecodeBoutStream(source, Board());
+    WaitForPictures();
 
     EXPECT_EQ(yields, 1);
     EXPECT_EQ(source.BytesWaiting(), 0u);
@@ -166,6 +175,7 @@ TEST_F(BoardTest, AnIdentityNestedInAnotherWins) {
     }));
     pump.pending = [&] { DecodeBoutStream(source, Board()); };
     DecodeBoutStream(source, Board());
+    WaitForPictures();
 
     EXPECT_EQ(E("lblLeftName").Caption(), "Second");
     EXPECT_EQ(E("imgLeft_Flag").Picture().Path(), second);

@@ -13,11 +13,13 @@
 #include "form/Form.h"
 #include "form/qt/QtPictures.h"
 #include "form/qt/QtScheduler.h"
+#include "form/qt/QtWorkerThreads.h"
 #include "link/BoutState.h"
 #include "link/DataFolders.h"
 #include "link/PicturePath.h"
 #include "link/StripLabels.h"
 #include "link/WireMessages.h"
+#include "link/pictures/ReceivedPictures.h"
 #include "link/qt/QtStripSockets.h"
 #include "repeater/board/RepeaterBoard.h"
 #include "repeater/board/RepeaterLayout.h"
@@ -96,8 +98,11 @@ public:
     QtScheduler scheduler;
     PictureAssets assets = ArtworkAssets();
     QtPictureLoader loader;
-    DiskFileLookup files{folders.DataRoot};
     BoutState state;
+    QtWorkerThreads workers;
+    BackgroundPictureLoader pictures{state, workers,
+                                     std::make_shared<DiskFileLookup>(folders.DataRoot),
+                                     std::make_shared<QtPictureLoader>()};
     StripNamesTable names;
     PendingEventsPump pump;
     DSound sound{ends.audio};
@@ -113,8 +118,7 @@ public:
                                               .lamps = lamps,
                                               .pump = pump,
                                               .loader = loader,
-                                              .files = files,
-                                              .dataRoot = folders.DataRoot,
+                                              .pictures = pictures,
                                               .restPeriod = rest,
                                               .assets = assets}};
     QtAnnouncementSocket announcements;

@@ -58,8 +58,7 @@ TEST_F(BackViewTest, TwoTogglesBringEveryElementBack) {
 TEST_F(BackViewTest, EveryLayoutTurnsAndTurnsBack) {
     for (const auto& info : RepeaterLayoutTable()) {
         Form other(*RepeaterLayoutByName(info.name), {&clock, &assets});
-        RepeaterBoard board(other, state,
-                            {sounds, lamps, pump, loader, files, folder.Path(), rest, assets});
+        RepeaterBoard board(other, state, {sounds, lamps, pump, loader, pictures, rest, assets});
         const Element leftLamp = other.Element("imgTouchLeft");
         const int start = leftLamp.Left();
         ToggleView(board, state.Touch.Lamps);

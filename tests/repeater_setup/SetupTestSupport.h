@@ -107,10 +107,11 @@ protected:
 
     ScriptedPump pump;
     TestPictureLoader loader;
-    DiskFileLookup files{data.Path()};
-    RepeaterBoard board{
-        layout, state,
-        RepeaterBoardServices{sounds, lamps, pump, loader, files, data.Path(), rest, assets}};
+    QtWorkerThreads workers;
+    BackgroundPictureLoader pictures{state, workers, std::make_shared<DiskFileLookup>(data.Path()),
+                                     std::make_shared<TestPictureLoader>()};
+    RepeaterBoard board{layout, state,
+                        RepeaterBoardServices{sounds, lamps, pump, loader, pictures, rest, assets}};
     RecordingBackdrop backdrop;
 
 private:
