@@ -130,8 +130,8 @@ public:
     UsbBoxRig()
         : app_((TestApp(), true)),
           ports_({}),
-          repeater_(folder_.Path().string(), RepeaterEnds{audio_, usb_, parallel_, ports_}),
-          stand_(680) {}  // strips 680 to 699
+          repeater_(folder_.Path().string(), RepeaterEnds{audio_, usb_, parallel_, ports_},
+                    stand_.Ports()) {}
     // The worker may still be held in the box's write; it must end before the outputs can.
     ~UsbBoxRig() { usb_.Release(); }
 
@@ -146,14 +146,14 @@ public:
         ASSERT_TRUE(WaitUntil([&] { return stand_.greeted == 1; }));
     }
 
-    bool app_;
+    bool app_;       // the Qt application comes first
+    StandIn stand_;  // then the stand-in, whose ports the repeater takes
     test::FakeFtdiBus usb_;
     test::RecordingParallelPort parallel_;
     test::TempFolder folder_;
     SdlAudioDevice audio_;
     FixedSerialPortCatalogue ports_;
     ComposedRepeater repeater_;
-    StandIn stand_;
 };
 
 TEST(TouchLampOutputsEndToEnd, ABoxThatStopsTakingDataHoldsUpNeitherTheBoardNorTheOtherOutputs) {
