@@ -316,7 +316,9 @@ void FormView::ApplyWindow(Property property) {
 
 void FormView::ApplyWindowFlags() {
     const FormDef& design = form_.Design();
-    Qt::WindowFlags flags = Qt::Window;
+    // A window of another (the board's setup window) is its dialog: the window manager keeps
+    // it above that window, also when that window fills the screen above the panels.
+    Qt::WindowFlags flags = parentWidget() ? Qt::Dialog : Qt::Window;
     if (form_.BorderStyle() == BorderStyle::None) {
         flags |= Qt::FramelessWindowHint;
     } else {

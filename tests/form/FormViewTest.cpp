@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -20,6 +21,7 @@
 #include "form/qt/FormView.h"
 #include "form/qt/QtLook.h"
 #include "form/qt/QtPictures.h"
+#include "tests/link_qt/WaitUntil.h"
 
 namespace vek {
 namespace {
@@ -414,6 +416,48 @@ TEST_F(FormViewTest, WindowPropertiesReachTheWindow) {
     EXPECT_EQ(view.windowTitle(), "Vek Network Repeater");
     form.Hide();
     EXPECT_FALSE(view.isVisible());
+}
+
+TEST_F(FormViewTest, FullScreenCentresTheFormWhichKeepsItsSize) {
+    Form form(SampleDef(), {.assets = &assets_});
+    FormView view(form);
+    form.Move(1500, 750, 6000, 3000);
+    form.Show();
+    QWidget* box = view.WidgetOf("shpBox");
+    ASSERT_EQ(box->pos(), QPoint(10, 10));
+
+    form.SetWindowState(WindowState::FullScreen);
+    ASSERT_TRUE(view.isFullScreen());
+    // The screen's size comes back from the window system.
+    ASSERT_TRUE(testing::WaitUntil([&] { return view.width() > 400; }));
+    const QSize screen = view.size();
+    // The form keeps its place and size; its content sits in the middle of the screen.
+    EXPECT_EQ(form.Width(), 6000);
+    EXPECT_EQ(form.Height(), 3000);
+    EXPECT_EQ(form.Left(), 1500);
+    EXPECT_EQ(form.WindowState(), WindowState::FullScreen);
+    EXPECT_EQ(box->pos(),
+              QPoint((screen.width() - 400) / 2 + 10, (screen.height() - 200) / 2 + 10));
+
+    form.SetWindowState(WindowState::Normal);
+    EXPECT_FALSE(view.isFullScreen());
+    EXPECT_EQ(box->pos(), QPoint(10, 10));
+    ASSERT_TRUE(testing::WaitUntil([&] { return view.size() == QSize(400, 200); }));
+    EXPECT_EQ(form.Width(), 6000);
+}
+
+TEST_F(FormViewTest, AWindowOfAnotherIsItsDialog) {
+    Form board(SampleDef(), {.assets = &assets_});
+    FormView boardView(board);
+    board.Show();
+    Form setup(SampleDef(), {.assets = &assets_});
+    FormView setupView(setup, 1.0, &boardView);
+    setup.Show();
+    // The window manager keeps a dialog above the window it belongs to.
+    EXPECT_EQ(setupView.windowType(), Qt::Dialog);
+    ASSERT_NE(setupView.windowHandle(), nullptr);
+    EXPECT_EQ(setupView.windowHandle()->transientParent(), boardView.windowHandle());
+    EXPECT_EQ(boardView.windowType(), Qt::Window);
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ TEST(RepeaterStartUpTest, AFreshStartWithoutSettingsFile) {
     EXPECT_TRUE(main.Background().Window().Visible());
     EXPECT_FALSE(main.Background().Window().Element("imgSplash1").Visible());
     EXPECT_FALSE(repeater.Taskbar().Wanted());
+    // Above the desktop's panels: the board fills the screen.
+    EXPECT_EQ(repeater.Layout().WindowState(), WindowState::FullScreen);
     // The intro sound was asked for, from the default file.
     const SoundSlot& intro =
         main.Sound().SoundTable().at(static_cast<std::size_t>(main.Sounds().SoundSlots()[0]));
@@ -153,6 +155,7 @@ TEST(RepeaterStartUpTest, ALayoutChosenByHandRunsWithoutBackdrop) {
     EXPECT_EQ(main.Setup().Window().Element("chkBlack").Value(), 0);
     EXPECT_FALSE(main.Background().Window().Visible());
     EXPECT_TRUE(repeater.Taskbar().Wanted());
+    EXPECT_EQ(repeater.Layout().WindowState(), WindowState::Normal);
 
     // Minimising a hand-chosen board changes nothing.
     repeater.Layout().SetWindowState(WindowState::Minimised);
