@@ -13,6 +13,7 @@ namespace vek {
 namespace {
 
 using testing::Journal;
+using testing::ParallelLines;
 using testing::TestDesktop;
 using testing::TestRepeater;
 using testing::UdpPortFree;
@@ -85,7 +86,7 @@ TEST(RepeaterStartUpTest, AFreshStartWithoutSettingsFile) {
         log, {"screen saver off", "speakers unmuted", "taskbar hidden", "priority raised"}));
     // Every lamp output dark first, on the default port.
     ASSERT_TRUE(test::Settled(main.Lamps()));
-    const Journal lpt = repeater.Parallel().Lines();
+    const Journal lpt = ParallelLines(repeater.Parallel());
     ASSERT_GE(lpt.size(), 4u);
     EXPECT_EQ(Journal(lpt.begin(), lpt.begin() + 4), Journal(4, "lpt 378 00"));
     EXPECT_EQ(repeater.Ends(), 0);
@@ -107,7 +108,7 @@ TEST(RepeaterStartUpTest, ShutDownDarkensEveryOutputThenReleasesTheDesktop) {
 
     EXPECT_EQ(repeater.Log(), (Journal{"screen saver on", "taskbar shown", "end"}));
     // The shut-down waited for the dark state to go out and the box to be closed.
-    EXPECT_EQ(repeater.Parallel().Lines(), Journal(4, "lpt 378 00"));
+    EXPECT_EQ(ParallelLines(repeater.Parallel()), Journal(4, "lpt 378 00"));
     EXPECT_TRUE(repeater.Taskbar().Wanted());
     // The box's last command switched every line off before it was closed.
     DlpIo8Lines lines{};

@@ -6,7 +6,6 @@
 #include <QRect>
 #include <QTemporaryDir>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "tests/form/QtTestApp.h"
 #include "tests/link_qt/FreePorts.h"
 #include "tests/repeater_lamps/FakeFtdiBus.h"
+#include "tests/repeater_lamps/LampTestSupport.h"
 
 namespace vek::testing {
 
@@ -115,29 +115,17 @@ private:
     std::string button_;
 };
 
-// Every byte sent to the parallel port, as "lpt 378 00". A journal of its own: the lamp
-// outputs' worker thread writes it, in its own time.
-class JournalParallelPort final : public ParallelPort {
-public:
-    void WriteData(std::int16_t address, std::uint8_t byte) override {
+// Every byte sent to the parallel port, as "lpt 378 00", in the order the lamp outputs' worker
+// thread wrote them.
+inline Journal ParallelLines(const test::RecordingParallelPort& port) {
+    Journal lines;
+    for (const auto& [address, byte] : port.Writes()) {
         char line[32];
         std::snprintf(line, sizeof line, "lpt %X %02X", static_cast<std::uint16_t>(address), byte);
-        std::lock_guard lock(mutex_);
-        journal_.emplace_back(line);
+        lines.emplace_back(line);
     }
-    Journal Lines() const {
-        std::lock_guard lock(mutex_);
-        return journal_;
-    }
-    void Clear() {
-        std::lock_guard lock(mutex_);
-        journal_.clear();
-    }
-
-private:
-    mutable std::mutex mutex_;
-    Journal journal_;
-};
+    return lines;
+}
 
 struct TestDesktop {
     QRect screen{0, 0, 1024, 768};
@@ -194,7 +182,7 @@ public:
     std::string Folder() const { return dir_.path().toStdString(); }
     Journal& Log() { return journal_; }
     test::FakeFtdiBus& Usb() { return bus_; }
-    JournalParallelPort& Parallel() { return parallel_; }
+    test::RecordingParallelPort& Parallel() { return parallel_; }
     const JournalTaskbar& Taskbar() const { return taskbar_; }
     // The announcement port of a strip of the map.
     std::uint16_t AnnouncementPortOf(int strip) const {
@@ -220,7 +208,7 @@ private:
     HeldKeys keys_;
     PressingPicker picker_;
     SdlAudioDevice audio_;
-    JournalParallelPort parallel_;
+    test::RecordingParallelPort parallel_;
     test::FakeFtdiBus bus_;
     FixedSerialPortCatalogue serialPorts_{{}};
     int ends_ = 0;
