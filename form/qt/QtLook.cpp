@@ -66,9 +66,10 @@ FittedText FitText(const QFont& design, const QString& text, QSize box, bool wor
         return {font.value_or(smallestFont), text, true};
     }
     if (const std::optional<QFont> font = largest(fitsOneLine)) return {*font, text, false};
-    if (const std::optional<QFont> font = largest(fitsWrapped)) return {*font, text, true};
+    // Lines at the smallest size, no larger, so that they keep clear of what lies below.
     QFont font = design;
     font.setPixelSize(smallest);
+    if (fitsWrapped(font)) return {font, text, true};
     return {font, QFontMetricsF(font).elidedText(text, Qt::ElideRight, box.width()), false};
 }
 

@@ -27,9 +27,9 @@ inline constexpr double kFitMargin = 0.08;
 
 // A text drawn within a box of `box` pixels, on one line or word-wrapped: the design font
 // when the text fits; else the largest smaller size that fits, down to `kSmallestShrink` of
-// the design. A one-line text that does not fit even then is word-wrapped when the box is tall
-// enough for its lines at such a size (a long double name on two lines), and otherwise drawn
-// at the smallest size cut with an ellipsis.
+// the design. A one-line text that does not fit even then is word-wrapped at the smallest size
+// when the box is tall enough for its lines (a long double name on two lines), and otherwise
+// drawn at the smallest size cut with an ellipsis.
 struct FittedText {
     QFont font;
     QString text;

@@ -340,7 +340,7 @@ TEST(FitTextTest, LongTextsShrinkThenAreCut) {
     const FittedText twoLines = FitText(name, doubleName, box, false);
     EXPECT_TRUE(twoLines.wrapped);
     EXPECT_EQ(twoLines.text, doubleName);
-    EXPECT_GE(twoLines.font.pixelSize(), smallest);
+    EXPECT_EQ(twoLines.font.pixelSize(), smallest);
     EXPECT_LE(QFontMetricsF(twoLines.font)
                   .boundingRect(QRectF(0, 0, box.width(), 1e6), Qt::TextWordWrap, doubleName)
                   .height(),
