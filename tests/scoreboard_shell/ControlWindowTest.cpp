@@ -7,6 +7,7 @@
 
 #include "form/Form.h"
 #include "link/StripLabels.h"
+#include "scoreboard/shell/BlackBackground.h"
 #include "scoreboard/shell/ControlWindow.h"
 #include "scoreboard/shell/LowResolution.h"
 
@@ -274,6 +275,68 @@ TEST_F(ControlWindowTest, PortConflictTakesTheSelectedStripOutOfTheList) {
     // Nothing selected: nothing more is removed.
     control.RemoveSelectedStrip();
     EXPECT_EQ(strips.ListCount(), 231);
+}
+
+// --- The black backdrop ----------------------------------------------------------------------
+
+TEST(BlackBackgroundTest, LoadedOverTheWholeScreenAtTheBackAndHidden) {
+    const BlackBackground backdrop(ScreenMeasures{.widthTwips = 28800, .heightTwips = 16200});
+    const Form& b = backdrop.Window();
+    EXPECT_EQ(b.Name(), "frmBackground");
+    EXPECT_EQ(b.Caption(), " ");
+    EXPECT_EQ(b.BackColour(), kBlack);
+    EXPECT_EQ(b.BorderStyle(), BorderStyle::None);
+    EXPECT_FALSE(b.TakesInput());
+    EXPECT_FALSE(b.Design().showInTaskbar);
+    EXPECT_FALSE(b.Design().movable);
+    EXPECT_FALSE(b.TopMost());
+    EXPECT_FALSE(b.Visible());
+    EXPECT_EQ(b.Left(), 0);
+    EXPECT_EQ(b.Top(), 0);
+    EXPECT_EQ(b.Width(), 28800);
+    EXPECT_EQ(b.Height(), 16200);
+    EXPECT_EQ(b.LastZOrderRequest(), ZOrderRequest::SendToBack);
+}
+
+// The program's side of "Use Black Background", as it will wire the box to the backdrop.
+class BackdropCommands : public RecordingCommands {
+public:
+    explicit BackdropCommands(BlackBackground& backdrop) : backdrop_(backdrop) {}
+    void ShowBackground(bool show) override { backdrop_.Apply(show); }
+
+private:
+    BlackBackground& backdrop_;
+};
+
+TEST(BlackBackgroundTest, CheckingTheBoxPutsTheBackdropBehindTheShownWindows) {
+    BlackBackground backdrop(ScreenMeasures{.widthTwips = 19200, .heightTwips = 15360});
+    BackdropCommands commands(backdrop);
+    ControlWindow control(commands);
+    control.Show();
+    // A sheet window already in front.
+    Form sheet(FormDef{.name = "frmPool8_LoRez", .width = 19200, .height = 15360});
+    sheet.Show();
+    sheet.BringToFront();
+
+    std::vector<ZOrderRequest> requests;
+    backdrop.Window().Subscribe([&](const Change& change) {
+        if (change.element == kWindow && change.property == Property::ZOrder) {
+            requests.push_back(backdrop.Window().LastZOrderRequest());
+        }
+    });
+
+    control.Window().Click("chkBlackBackground");
+    EXPECT_TRUE(backdrop.Window().Visible());
+    EXPECT_FALSE(backdrop.Window().TopMost());
+    // Sent to the back after it was shown: never once brought in front of the sheet.
+    EXPECT_EQ(requests, std::vector<ZOrderRequest>{ZOrderRequest::SendToBack});
+    EXPECT_TRUE(sheet.Visible());
+
+    control.Window().Click("chkBlackBackground");
+    EXPECT_FALSE(backdrop.Window().Visible());
+    control.Window().Click("chkBlackBackground");
+    EXPECT_TRUE(backdrop.Window().Visible());
+    EXPECT_EQ(backdrop.Window().LastZOrderRequest(), ZOrderRequest::SendToBack);
 }
 
 }  // namespace
