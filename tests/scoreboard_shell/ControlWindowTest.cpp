@@ -10,6 +10,7 @@
 #include "scoreboard/shell/BlackBackground.h"
 #include "scoreboard/shell/ControlWindow.h"
 #include "scoreboard/shell/LowResolution.h"
+#include "scoreboard/shell/QuitKey.h"
 
 namespace vek {
 namespace {
@@ -337,6 +338,45 @@ TEST(BlackBackgroundTest, CheckingTheBoxPutsTheBackdropBehindTheShownWindows) {
     control.Window().Click("chkBlackBackground");
     EXPECT_TRUE(backdrop.Window().Visible());
     EXPECT_EQ(backdrop.Window().LastZOrderRequest(), ZOrderRequest::SendToBack);
+}
+
+// --- The quit key of the sheet windows -------------------------------------------------------
+
+class QuitKeyTest : public ::testing::Test {
+protected:
+    QuitKeyTest() {
+        InstallQuitKey(sheet, [this] { ++quits; });
+    }
+
+    // A sheet window with a text box the keys would otherwise reach.
+    Form sheet{FormDef{.name = "frmPool8_720",
+                       .elements = {{.name = "txtNote", .kind = ElementKind::TextBox},
+                                    {.name = "cmdDone", .kind = ElementKind::Button}}}};
+    int quits = 0;
+};
+
+TEST_F(QuitKeyTest, TypingXInASheetWindowQuits) {
+    EXPECT_TRUE(sheet.KeyPreview());
+    EXPECT_EQ(sheet.KeyPress("txtNote", 'x'), 0);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(sheet.KeyPress("cmdDone", 'X'), 0);
+    EXPECT_EQ(quits, 2);
+    EXPECT_EQ(sheet.KeyPress('x'), 0);
+    EXPECT_EQ(quits, 3);
+    EXPECT_EQ(sheet.Element("txtNote").Text(), "");
+}
+
+TEST_F(QuitKeyTest, OtherCharactersAndKeyReleasesAreDiscarded) {
+    const int characters[] = {'a', 'q', 'Q', 'y', '1', ' ', 13, 27};
+    for (const int character : characters) {
+        EXPECT_EQ(sheet.KeyPress("txtNote", character), 0) << character;
+    }
+    EXPECT_EQ(sheet.Element("txtNote").Text(), "");
+    EXPECT_EQ(sheet.KeyUp("txtNote", 88), 0);
+    EXPECT_EQ(sheet.KeyUp(65), 0);
+    // Key downs (arrows, function keys) still reach the elements.
+    EXPECT_EQ(sheet.KeyDown("txtNote", 37), 37);
+    EXPECT_EQ(quits, 0);
 }
 
 }  // namespace
