@@ -15,4 +15,12 @@ bool LowResolutionMode(const ScreenMeasures& screen, bool shiftHeld) {
     return LowResolutionMode(screen.WidthPixels(), shiftHeld);
 }
 
+SheetWindowNames SheetWindowsFor(bool lowResolutionMode) {
+    if (lowResolutionMode) {
+        return {"frmPool8_LoRez", "frmPool16_LoRez", "frmDE8_LoRez", "frmDE16_LoRez",
+                "frmTeam_LoRez"};
+    }
+    return {"frmPool8_720", "frmPool16_720", "frmDE8_720", "frmDE16_720", "frmTeam_720"};
+}
+
 }  // namespace vek

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace vek {
 
@@ -26,5 +27,21 @@ bool KeyStateHeld(std::int16_t keyState);
 // Shift at start-up to ask for the small windows on a large screen.
 bool LowResolutionMode(int screenWidthPixels, bool shiftHeld);
 bool LowResolutionMode(const ScreenMeasures& screen, bool shiftHeld);
+
+// The window that holds the live box in the low-resolution set; the large-screen sheet windows
+// carry their own box.
+inline constexpr std::string_view kLoRezLiveBoxWindow = "frmRepeater_LoRez";
+
+// The five sheet windows of one layout set.
+struct SheetWindowNames {
+    std::string_view pool8;
+    std::string_view pool16;
+    std::string_view table8;
+    std::string_view table16;
+    std::string_view team;
+};
+
+// The "LoRez" windows in `LowResolutionMode`, the large-screen windows otherwise.
+SheetWindowNames SheetWindowsFor(bool lowResolutionMode);
 
 }  // namespace vek

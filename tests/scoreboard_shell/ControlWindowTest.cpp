@@ -57,6 +57,23 @@ TEST(LowResolutionModeTest, ShiftIsHeldWhenTheKeyStateHasItsHighBit) {
     EXPECT_FALSE(KeyStateHeld(0));
 }
 
+TEST(LowResolutionModeTest, EachModeHasItsFiveSheetWindows) {
+    const SheetWindowNames small = SheetWindowsFor(true);
+    EXPECT_EQ(small.pool8, "frmPool8_LoRez");
+    EXPECT_EQ(small.pool16, "frmPool16_LoRez");
+    EXPECT_EQ(small.table8, "frmDE8_LoRez");
+    EXPECT_EQ(small.table16, "frmDE16_LoRez");
+    EXPECT_EQ(small.team, "frmTeam_LoRez");
+
+    const SheetWindowNames large = SheetWindowsFor(LowResolutionMode(1920, false));
+    EXPECT_EQ(large.pool8, "frmPool8_720");
+    EXPECT_EQ(large.pool16, "frmPool16_720");
+    EXPECT_EQ(large.table8, "frmDE8_720");
+    EXPECT_EQ(large.table16, "frmDE16_720");
+    EXPECT_EQ(large.team, "frmTeam_720");
+    EXPECT_EQ(kLoRezLiveBoxWindow, "frmRepeater_LoRez");
+}
+
 // --- The control window ---------------------------------------------------------------------
 
 // Records every command in the order the window asked for it.
