@@ -1,0 +1,34 @@
+// `frmBackground`: the backdrop's form data and its show and hide.
+#include "scoreboard/shell/BlackBackground.h"
+
+namespace vek {
+
+FormDef BlackBackgroundLayout() {
+    return {.name = "frmBackground",
+            .caption = " ",
+            .back = kBlack,
+            .border = BorderStyle::None,
+            .takesInput = false,
+            .controlBox = false,
+            .minButton = false,
+            .maxButton = false,
+            .movable = false,
+            .showInTaskbar = false};
+}
+
+BlackBackground::BlackBackground(const ScreenMeasures& screen, FormServices services)
+    : form_(BlackBackgroundLayout(), services) {
+    form_.Move(0, 0, screen.widthTwips, screen.heightTwips);
+    form_.SendToBack();
+}
+
+void BlackBackground::Apply(bool checked) {
+    if (checked) {
+        form_.Show();
+        form_.SendToBack();
+    } else {
+        form_.Hide();
+    }
+}
+
+}  // namespace vek
