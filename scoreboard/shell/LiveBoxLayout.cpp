@@ -190,11 +190,11 @@ ElementDef LiveBoxFrame(int left, int top) {
 }
 
 FormDef RepeaterLoRezLayout() {
-    // The outer size: the box with a margin, the border and the title bar.
+    // The inside of the window: the box with a narrow margin.
     return {.name = "frmRepeater_LoRez",
             .caption = "Scoreboard",
-            .width = kLoRezBoxLeft * 2 + kLiveBoxWidth + 90,
-            .height = kLoRezBoxTop + kLiveBoxHeight + 60 + 465,
+            .width = kLoRezBoxLeft * 2 + kLiveBoxWidth,
+            .height = kLoRezBoxTop + kLiveBoxHeight + kLoRezBoxLeft,
             .back = kBlack,
             .border = BorderStyle::Fixed,
             .keyPreview = true,
