@@ -1,0 +1,205 @@
+// The live bout box and `frmRepeater_LoRez` as form data.
+#include "scoreboard/shell/LiveBoxLayout.h"
+
+#include <string>
+#include <vector>
+
+namespace vek {
+namespace {
+
+using namespace LiveBoxColours;
+
+// Places inside `fraBox`, in twips. The box is small: lamps in a band at the top with the
+// names over them, scores in their card frames at both ends of the lower band and the clock
+// with the non-combativity mark between them.
+constexpr int kLampTop = 300;
+constexpr int kLampHeight = 1035;
+constexpr int kLampWidth = 2250;
+constexpr int kLeftLamp = 210;
+constexpr int kRightLamp = 2580;
+constexpr int kCardTop = 1500;
+constexpr int kCardWidth = 1290;
+constexpr int kCardHeight = 1035;
+
+ElementDef Lamp(const char* name, int left, std::string_view picture) {
+    return {.name = name,
+            .kind = ElementKind::Picture,
+            .left = left,
+            .top = kLampTop,
+            .width = kLampWidth,
+            .height = kLampHeight,
+            .picture = std::string(picture),
+            .stretch = true};
+}
+
+ElementDef Bar(const char* name, int left, int top, int width, int height, Colour fill) {
+    return {.name = name,
+            .kind = ElementKind::Shape,
+            .left = left,
+            .top = top,
+            .width = width,
+            .height = height,
+            .fill = fill,
+            .bordered = false};
+}
+
+ElementDef Name(const char* name, int lampLeft) {
+    return {.name = name,
+            .kind = ElementKind::Label,
+            .left = lampLeft + 60,
+            .top = kLampTop + 330,
+            .width = kLampWidth - 120,
+            .height = 375,
+            .fore = kDesignName,
+            .font = {"Arial", 9.75, true},
+            .align = Alignment::Centre,
+            .transparent = true,
+            .shrinkToFit = true};
+}
+
+ElementDef Card(const char* name, int left) {
+    return {.name = name,
+            .kind = ElementKind::Shape,
+            .left = left,
+            .top = kCardTop,
+            .width = kCardWidth,
+            .height = kCardHeight,
+            .border = kOff,
+            .borderWidth = 4};
+}
+
+ElementDef Score(const char* name, int cardLeft, Colour fore, const char* tip) {
+    return {.name = name,
+            .kind = ElementKind::Label,
+            .left = cardLeft + 90,
+            .top = kCardTop + 90,
+            .width = kCardWidth - 180,
+            .height = kCardHeight - 180,
+            .caption = "0",
+            .fore = fore,
+            .back = kBlack,
+            .font = {"Arial", 36, true},
+            .align = Alignment::Centre,
+            .toolTip = tip};
+}
+
+ElementDef MatchCounter(const char* name, int left) {
+    return {.name = name,
+            .kind = ElementKind::Label,
+            .left = left,
+            .top = kCardTop + 60,
+            .width = 300,
+            .height = 285,
+            .caption = "0",
+            .fore = kWhite,
+            .font = {"Arial", 9.75, true},
+            .align = Alignment::Centre,
+            .transparent = true,
+            .visible = false};
+}
+
+ElementDef ClockLabel(const char* name, int left, int width, const char* caption, Alignment align) {
+    return {.name = name,
+            .kind = ElementKind::Label,
+            .left = left,
+            .top = kCardTop + 60,
+            .width = width,
+            .height = 675,
+            .caption = caption,
+            .fore = kWhite,
+            .font = {"Arial", 27.75, true},
+            .align = align,
+            .transparent = true};
+}
+
+ElementDef Priority(const char* name, int left) {
+    return {.name = name,
+            .kind = ElementKind::Label,
+            .left = left,
+            .top = kCardTop + 810,
+            .width = 1035,
+            .height = 255,
+            .caption = "Priority",
+            .fore = kOff,
+            .font = {"Arial", 8.25, true},
+            .align = Alignment::Centre,
+            .transparent = true};
+}
+
+}  // namespace
+
+ElementDef LiveBoxFrame(int left, int top) {
+    constexpr int kRightCard = kLiveBoxWidth - 90 - kCardWidth;
+    // Later elements are drawn over earlier ones: lamps before the names over them, cards
+    // and the non-combativity mark before the texts inside them.
+    std::vector<ElementDef> children{
+        Bar("shpLeftSBC", 90, kLampTop, 90, kLampHeight, kOff),
+        Lamp("imgTouchLeft", kLeftLamp, LiveBoxAssets::kUnlitLeft),
+        Lamp("imgTouchRight", kRightLamp, LiveBoxAssets::kUnlitRight),
+        Bar("shpRightSBC", kLiveBoxWidth - 180, kLampTop, 90, kLampHeight, kOff),
+        Bar("shpLeft_Blocking", kLeftLamp, kLampTop + kLampHeight + 45, kLampWidth, 60,
+            kBlockingOff),
+        Bar("shpRight_Blocking", kRightLamp, kLampTop + kLampHeight + 45, kLampWidth, 60,
+            kBlockingOff),
+        Name("lblLeftName", kLeftLamp),
+        Name("lblRightName", kRightLamp),
+        Card("shpCard_Left", 90),
+        Card("shpCard_Right", kRightCard),
+        Score("lblScore_Left", 90, kRed, "Left Score"),
+        Score("lblScore_Right", kRightCard, kGreen, "Right Score"),
+        MatchCounter("lblMatchLeft", 120),
+        MatchCounter("lblMatchRight", kLiveBoxWidth - 120 - 300),
+        {.name = "shpNonCombat",
+         .kind = ElementKind::Shape,
+         .left = 1500,
+         .top = kCardTop + 30,
+         .width = 2040,
+         .height = 735,
+         .border = kOff,
+         .shape = ShapeKind::RoundedRectangle,
+         .borderWidth = 3},
+        ClockLabel("lblMins", 1560, 840, "3", Alignment::Right),
+        ClockLabel("lblColon", 2400, 240, ":", Alignment::Centre),
+        ClockLabel("lblSecs", 2640, 840, "00", Alignment::Left),
+        Priority("lblPriority_Left", 1440),
+        Priority("lblPriority_Right", kLiveBoxWidth - 1440 - 1035),
+        {.name = "lblScoringDisarmed",
+         .kind = ElementKind::Label,
+         .left = 90,
+         .top = kCardTop + kCardHeight + 90,
+         .width = kLiveBoxWidth - 180,
+         .height = 300,
+         .caption = "Scoring Disarmed",
+         .fore = kYellow,
+         .font = {"Arial", 9.75, true},
+         .align = Alignment::Centre,
+         .transparent = true,
+         .visible = false},
+    };
+    return {.name = "fraBox",
+            .kind = ElementKind::Frame,
+            .left = left,
+            .top = top,
+            .width = kLiveBoxWidth,
+            .height = kLiveBoxHeight,
+            .caption = std::string(kLiveBoxCaption),
+            .fore = kWhite,
+            .back = kBlack,
+            .font = {"Arial", 8.25, true},
+            .children = std::move(children)};
+}
+
+FormDef RepeaterLoRezLayout() {
+    // The inside of the window: the box with a narrow margin.
+    return {.name = "frmRepeater_LoRez",
+            .caption = "Scoreboard",
+            .width = kLoRezBoxLeft * 2 + kLiveBoxWidth,
+            .height = kLoRezBoxTop + kLiveBoxHeight + kLoRezBoxLeft,
+            .back = kBlack,
+            .border = BorderStyle::Fixed,
+            .keyPreview = true,
+            .maxButton = false,
+            .elements = {LiveBoxFrame(kLoRezBoxLeft, kLoRezBoxTop)}};
+}
+
+}  // namespace vek
