@@ -74,6 +74,12 @@ FormDef RestPeriodLayout(RestPeriodVariant variant) {
     return form;
 }
 
+void SwallowEveryKey(Form& window) {
+    for (Event event : {Event::KeyDown, Event::KeyUp, Event::KeyPress}) {
+        window.On(event, [](EventArgs& args) { args.key = 0; });
+    }
+}
+
 RestPeriodWindow::RestPeriodWindow(const Form& host, int screenWidth, int screenHeight,
                                    FormServices services)
     : host_(host), form_(RestPeriodLayout(RestPeriodVariant::Repeater), services) {
@@ -81,10 +87,7 @@ RestPeriodWindow::RestPeriodWindow(const Form& host, int screenWidth, int screen
                form_.Width(), form_.Height());
     form_.SetTopMost(true);
 
-    // The window cannot be operated: no key reaches it.
-    for (Event event : {Event::KeyDown, Event::KeyUp, Event::KeyPress}) {
-        form_.On(event, [](EventArgs& args) { args.key = 0; });
-    }
+    SwallowEveryKey(form_);
     form_.On("tmrMoved", Event::Timer, [this] { OnMovedTick(); });
 }
 

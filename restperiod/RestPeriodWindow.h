@@ -15,6 +15,10 @@ enum class RestPeriodVariant : std::uint8_t { Repeater, Scoreboard };
 // The window as form data for each program.
 FormDef RestPeriodLayout(RestPeriodVariant variant);
 
+// The window cannot be operated in either program: key-down, key-up and key-press reach no
+// element.
+void SwallowEveryKey(Form& window);
+
 // The repeater's rest window: topmost, first placed in the centre of the screen, re-centred on
 // its host (`CurrentLayout`) every 250 ms while visible. It swallows every key.
 class RestPeriodWindow {
