@@ -14,6 +14,7 @@
 
 namespace vek {
 
+// The sockets and the pump outlive the client.
 struct StripClientParts {
     AnnouncementSocket& announcements;  // `wskRepeater`
     BoutConnection& connection;         // `wskTCPConx`

@@ -232,5 +232,32 @@ TEST_F(StripClientTest, APortHeldElsewhereIsReportedAndAStripWithoutPortsFails) 
     EXPECT_TRUE(testing::UdpPortFree(holder.localPort()));
 }
 
+// A failing announcement socket cannot be had on loopback: this one fails on demand.
+class FailingAnnouncementSocket final : public AnnouncementSocket {
+public:
+    void Close() override { bound = false; }
+    BindResult Bind(std::uint16_t) override {
+        bound = true;
+        return BindResult::Bound;
+    }
+    bool IsBound() const override { return bound; }
+    void Fail() { RaiseError(); }
+
+    bool bound = false;
+};
+
+TEST_F(StripClientTest, AFailingAnnouncementSocketIsClosedAndPendingEventsRunOnce) {
+    FailingAnnouncementSocket failing;
+    StripClient client({.announcements = failing,
+                        .connection = connection_,
+                        .pump = pump_,
+                        .appliers = nullptr,
+                        .ports = PortsWith(4321)});
+    ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
+    failing.Fail();
+    EXPECT_FALSE(client.Listening());  // deaf until the owner listens again
+    EXPECT_EQ(pump_.runs, 1);
+}
+
 }  // namespace
 }  // namespace vek
