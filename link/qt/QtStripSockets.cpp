@@ -8,7 +8,7 @@
 
 namespace vek {
 
-QtAnnouncementSocket::QtAnnouncementSocket() {
+QtAnnouncementSocket::QtAnnouncementSocket(PortSharing sharing) : sharing_(sharing) {
     QObject::connect(&socket_, &QUdpSocket::readyRead, &socket_, [this] { ReadDatagrams(); });
     QObject::connect(&socket_, &QUdpSocket::errorOccurred, &socket_,
                      [this](QAbstractSocket::SocketError) { RaiseError(); });
@@ -23,9 +23,14 @@ BindResult QtAnnouncementSocket::Bind(std::uint16_t localPort) {
     Close();
     // A failed bind is the caller's news, not an error event of the socket.
     const QSignalBlocker blocker(socket_);
-    // Without address sharing (and without SO_REUSEADDR), so that a second program choosing
-    // the same strip is refused the port rather than silently sharing its announcements.
-    if (socket_.bind(QHostAddress::AnyIPv4, localPort, QAbstractSocket::DontShareAddress)) {
+    // A program binds without address sharing (and without SO_REUSEADDR), so that a second
+    // program choosing the same strip is refused the port rather than silently sharing its
+    // announcements.
+    const QAbstractSocket::BindMode mode =
+        sharing_ == PortSharing::Shared
+            ? QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint
+            : QAbstractSocket::DontShareAddress;
+    if (socket_.bind(QHostAddress::AnyIPv4, localPort, mode)) {
         return BindResult::Bound;
     }
     const bool inUse = socket_.error() == QAbstractSocket::AddressInUseError;

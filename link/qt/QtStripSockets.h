@@ -8,17 +8,25 @@
 
 namespace vek {
 
+// Whether the announcement port may be shared with another program on the same computer.
+// The programs never share it (a second one choosing the strip is refused and moves on); the
+// tools that only listen in share it, so they can run beside a program on the same strip.
+enum class PortSharing : std::uint8_t { Exclusive, Shared };
+
 class QtAnnouncementSocket final : public AnnouncementSocket {
 public:
-    QtAnnouncementSocket();
+    explicit QtAnnouncementSocket(PortSharing sharing = PortSharing::Exclusive);
 
     void Close() override;
     BindResult Bind(std::uint16_t localPort) override;
     bool IsBound() const override { return socket_.state() == QAbstractSocket::BoundState; }
+    // The system's words for the last failure, for a tool to print.
+    QString ErrorString() const { return socket_.errorString(); }
 
 private:
     void ReadDatagrams();
 
+    PortSharing sharing_;
     QUdpSocket socket_;
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "link/BoutState.h"
+#include "link/EventPump.h"
 
 namespace vek {
 
@@ -21,13 +22,6 @@ class LampOutputs {
 public:
     virtual ~LampOutputs() = default;
     virtual void UpdateLampOutputs(const LampState& lamps) = 0;
-};
-
-class EventPump {
-public:
-    virtual ~EventPump() = default;
-    // Lets the events that are waiting run once; a decode may run nested inside.
-    virtual void LetPendingEventsRun() = 0;
 };
 
 class SilentEventSounds final : public EventSounds {

@@ -1,11 +1,7 @@
 // The strip choice, the announcement port and the bout-state connection of the repeater.
 #include "repeater/board/RepeaterLink.h"
 
-#include <algorithm>
-
 #include "form/Twips.h"
-#include "link/BoutDecoder.h"
-#include "link/WireMessages.h"
 
 namespace vek {
 namespace {
@@ -28,11 +24,25 @@ std::string RepeaterCaption(std::string_view stripText, int stripNumber, int win
     return caption;
 }
 
-bool RepeaterLink::LooksLikeAddress(std::string_view text) {
-    return std::count(text.begin(), text.end(), '.') >= 3;
-}
-
-RepeaterLink::RepeaterLink(RepeaterLinkParts parts) : parts_(std::move(parts)) {
+RepeaterLink::RepeaterLink(RepeaterLinkParts parts)
+    : parts_(std::move(parts)),
+      client_(
+          StripClientParts{
+              .announcements = parts_.announcements,
+              .connection = parts_.connection,
+              .pump = parts_.pump,
+              .appliers = &parts_.board,
+              .ports = parts_.ports,
+          },
+          StripClientEvents{
+              .Connected = {},
+              .DataArrival = {},
+              // The announcement port stays bound: the next announcement reconnects.
+              .Closed = [this] { parts_.board.ResetBoard(); },
+              // None: a failed attempt waits for the next announcement, which closes and
+              // retries.
+              .Error = {},
+          }) {
     // A strip the operator types ("C7", "Blue Strip") is taken when the entry is finished:
     // Enter, leaving the box, or a pick from the list. Text set by the program is taken at once.
     parts_.layout.On("cboStripNum", Event::Change, [this](EventArgs& args) {
@@ -47,17 +57,6 @@ RepeaterLink::RepeaterLink(RepeaterLinkParts parts) : parts_(std::move(parts)) {
         if (args.key == kEnterKey) TakeTypedStrip();
     });
     parts_.layout.On("cboStripNum", Event::LostFocus, [this] { TakeTypedStrip(); });
-    parts_.announcements.SetEvents({
-        .DataArrival = [this](const std::string& text) { OnAnnouncement(text); },
-        .Error = [this] { OnAnnouncementError(); },
-    });
-    parts_.connection.SetEvents({
-        .Connected = [this] { OnConnected(); },
-        .DataArrival = [this] { OnDataArrival(); },
-        .Closed = [this] { OnClosed(); },
-        // None: a failed attempt waits for the next announcement, which closes and retries.
-        .Error = {},
-    });
 }
 
 void RepeaterLink::TakeTypedStrip() {
@@ -70,7 +69,7 @@ void RepeaterLink::ChooseStrip() {
     const int number = StripNumberFromLabel(text, parts_.names);
     parts_.layout.SetCaption(RepeaterCaption(text, number, parts_.layout.Width()));
     BindStripPort();
-    parts_.connection.Close();
+    client_.Disconnect();
     parts_.board.ResetBoard();
 }
 
@@ -86,12 +85,8 @@ void RepeaterLink::BindStripPort() {
         return;
     }
 
-    AnnouncementSocket& socket = parts_.announcements;
-    socket.Close();
-    const std::optional<StripPorts> ports = parts_.ports.Ports(number);
-    socket.SetRemotePort(ports ? ports->BoutStream : 0);
     // A strip without ports (a number below 1) leaves the socket unbound.
-    const BindResult result = ports ? socket.Bind(ports->Announcement) : BindResult::Failed;
+    const BindResult result = client_.Listen(number);
     if (result == BindResult::PortInUse) {
         // Another program listens for this strip: drop it from the list and walk on to the
         // next number; the text change chooses that strip (nested) and so on until one is free.
@@ -106,35 +101,7 @@ void RepeaterLink::BindStripPort() {
 }
 
 void RepeaterLink::ConnectToScoringMachine(const std::string& host) {
-    BoutConnection& connection = parts_.connection;
-    const ConnectionState state = connection.State();
-    if (state == ConnectionState::Connecting || state == ConnectionState::Connected) return;
-    connection.Close();
-    connection.Connect(host, parts_.announcements.RemotePort());
-}
-
-void RepeaterLink::OnAnnouncement(const std::string& text) {
-    if (LooksLikeAddress(text)) ConnectToScoringMachine(text);
-}
-
-void RepeaterLink::OnAnnouncementError() {
-    // No more announcements are heard until a strip is chosen again.
-    parts_.announcements.Close();
-    parts_.pump.LetPendingEventsRun();
-}
-
-void RepeaterLink::OnConnected() {
-    parts_.connection.Send(kGreeting);
-}
-
-void RepeaterLink::OnDataArrival() {
-    DecodeBoutStream(parts_.connection, parts_.board);
-}
-
-void RepeaterLink::OnClosed() {
-    // The announcement port stays bound: the next announcement of the strip reconnects.
-    parts_.connection.Close();
-    parts_.board.ResetBoard();
+    client_.ConnectToScoringMachine(host);
 }
 
 }  // namespace vek

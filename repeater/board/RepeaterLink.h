@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "form/Form.h"
+#include "link/StripClient.h"
 #include "link/StripLabels.h"
 #include "link/StripSockets.h"
 #include "repeater/board/BoardServices.h"
@@ -31,7 +32,8 @@ struct RepeaterLinkParts {
 // narrower than 800 pixels; a text that is not a number is followed by its strip number.
 std::string RepeaterCaption(std::string_view stripText, int stripNumber, int windowWidthTwips);
 
-// Takes over the `cboStripNum` change and click events and the events of both sockets.
+// Takes over the `cboStripNum` change and click events and, through its strip client, the
+// events of both sockets.
 class RepeaterLink {
 public:
     explicit RepeaterLink(RepeaterLinkParts parts);
@@ -49,17 +51,16 @@ public:
     const std::string& CurrentStripText() const { return currentStripText_; }
 
     // Whether an announcement text looks like an address ("*.*.*.*": three dots or more).
-    static bool LooksLikeAddress(std::string_view text);
+    static bool LooksLikeAddress(std::string_view text) {
+        return StripClient::LooksLikeAddress(text);
+    }
 
 private:
     void TakeTypedStrip();
-    void OnAnnouncement(const std::string& text);
-    void OnAnnouncementError();
-    void OnConnected();
-    void OnDataArrival();
-    void OnClosed();
 
     RepeaterLinkParts parts_;
+    // The sockets' events: announcement, connection, greeting, decoding onto the board.
+    StripClient client_;
     std::string currentStripText_;
     bool stripTyped_ = false;  // typed text not taken yet
 };

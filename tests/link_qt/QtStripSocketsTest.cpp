@@ -53,6 +53,20 @@ TEST_F(QtStripSocketsTest, BindTellsAPortInUseFromOtherFailures) {
     EXPECT_EQ(errors, 0);  // a refused bind is the caller's news, not an error event
 }
 
+TEST_F(QtStripSocketsTest, ToolsShareTheAnnouncementPortAndProgramsDoNot) {
+    const std::uint16_t port = FreeUdpPort();
+    ASSERT_NE(port, 0);
+    QtAnnouncementSocket tool(PortSharing::Shared);
+    ASSERT_EQ(tool.Bind(port), BindResult::Bound);
+    QtAnnouncementSocket secondTool(PortSharing::Shared);
+    EXPECT_EQ(secondTool.Bind(port), BindResult::Bound);
+
+    // A program is refused a port the tools listen on, and told why.
+    QtAnnouncementSocket program;
+    EXPECT_EQ(program.Bind(port), BindResult::PortInUse);
+    EXPECT_FALSE(program.ErrorString().isEmpty());
+}
+
 TEST_F(QtStripSocketsTest, APrivilegedPortIsAnotherFailure) {
     QtAnnouncementSocket privileged;
     const BindResult low = privileged.Bind(1);

@@ -1,45 +1,44 @@
-// The client side of a strip: announcement, connection, greeting.
+// The tools' strip client: announcement, connection, greeting, the bytes as they come.
 #include "tools/scoring-machine/StripListener.h"
 
-#include <QNetworkDatagram>
-
-#include "link/WireMessages.h"
+#include <span>
 
 namespace vek {
+namespace {
+
+// The one strip the listener serves.
+constexpr int kStrip = 1;
+
+}  // namespace
 
 StripListener::StripListener(std::uint16_t announcementPort, std::uint16_t boutStreamPort,
                              QObject* parent)
-    : QObject(parent), announcementPort_(announcementPort), boutStreamPort_(boutStreamPort) {
-    connect(&udp_, &QUdpSocket::readyRead, this, &StripListener::ReadAnnouncements);
-    connect(&tcp_, &QTcpSocket::connected, this, [this] {
-        tcp_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        tcp_.write(reinterpret_cast<const char*>(kGreeting.data()), kGreeting.size());
-        emit Connected(tcp_.peerAddress().toString());
-    });
-    connect(&tcp_, &QTcpSocket::readyRead, this, [this] { emit BytesArrived(tcp_.readAll()); });
-    connect(&tcp_, &QTcpSocket::disconnected, this, [this] {
-        tcp_.abort();
-        emit Disconnected();
-    });
-    // A failed attempt leaves the socket closed; the next announcement tries again.
-    connect(&tcp_, &QTcpSocket::errorOccurred, this, [this] {
-        if (tcp_.state() != QAbstractSocket::ConnectedState) tcp_.abort();
-    });
-}
+    : QObject(parent),
+      client_(
+          StripClientParts{
+              .announcements = announcements_,
+              .connection = connection_,
+              .pump = pump_,
+              .appliers = nullptr,
+              .ports = StripPortMap::Listed({{kStrip, {announcementPort, boutStreamPort}}}),
+          },
+          StripClientEvents{
+              .Connected = [this] { emit Connected(QString::fromStdString(client_.Host())); },
+              .DataArrival =
+                  [this](ByteSource& received) {
+                      QByteArray bytes(static_cast<qsizetype>(received.BytesWaiting()), '\0');
+                      const std::size_t got = received.Read(
+                          std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()));
+                      bytes.truncate(static_cast<qsizetype>(got));
+                      emit BytesArrived(bytes);
+                  },
+              .Closed = [this] { emit Disconnected(); },
+              // A failed attempt leaves the socket closed; the next announcement tries again.
+              .Error = {},
+          }) {}
 
 bool StripListener::Start() {
-    return udp_.bind(QHostAddress::AnyIPv4, announcementPort_,
-                     QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
-}
-
-void StripListener::ReadAnnouncements() {
-    while (udp_.hasPendingDatagrams()) {
-        const QString text = QString::fromLatin1(udp_.receiveDatagram().data()).trimmed();
-        // Any text with three dots is taken for an address; the rest is ignored.
-        if (text.count('.') < 3) continue;
-        if (tcp_.state() != QAbstractSocket::UnconnectedState) continue;
-        tcp_.connectToHost(text, boutStreamPort_);
-    }
+    return client_.Listen(kStrip) == BindResult::Bound;
 }
 
 }  // namespace vek

@@ -1,16 +1,19 @@
-// The client side of a strip: waits for the scoring machine's announcement, connects to its
-// bout-state port, greets, and hands on every byte received.
+// The client side of a strip for the tools: the strip client of the programs, handing on
+// every byte received instead of decoding it.
 #pragma once
 
 #include <QObject>
-#include <QTcpSocket>
-#include <QUdpSocket>
 #include <cstdint>
+
+#include "link/StripClient.h"
+#include "link/qt/QtEventPump.h"
+#include "link/qt/QtStripSockets.h"
 
 namespace vek {
 
 // Used by the stand-in's recorder and by the decode tool. When the connection closes, the
-// next announcement connects again, as the programs do.
+// next announcement connects again, as the programs do. The announcement port is shared, so
+// that a tool can listen in beside a program on the same strip.
 class StripListener : public QObject {
     Q_OBJECT
 public:
@@ -19,7 +22,7 @@ public:
 
     // Binds the announcement port; false (see ErrorString) when it cannot.
     bool Start();
-    QString ErrorString() const { return udp_.errorString(); }
+    QString ErrorString() const { return announcements_.ErrorString(); }
 
 signals:
     void Connected(QString host);
@@ -27,12 +30,10 @@ signals:
     void Disconnected();
 
 private:
-    void ReadAnnouncements();
-
-    std::uint16_t announcementPort_;
-    std::uint16_t boutStreamPort_;
-    QUdpSocket udp_;
-    QTcpSocket tcp_;
+    QtAnnouncementSocket announcements_{PortSharing::Shared};
+    QtBoutConnection connection_;
+    QtEventPump pump_;
+    StripClient client_;
 };
 
 }  // namespace vek

@@ -1,9 +1,9 @@
-// The board's one yield to pending events, on the Qt event loop.
+// The one yield to pending events, on the Qt event loop.
 #pragma once
 
 #include <QCoreApplication>
 
-#include "repeater/board/BoardServices.h"
+#include "link/EventPump.h"
 
 namespace vek {
 

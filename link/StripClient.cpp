@@ -1,0 +1,101 @@
+// The strip client: announcement port, connection, greeting, decoding.
+#include "link/StripClient.h"
+
+#include <algorithm>
+
+#include "link/WireMessages.h"
+
+namespace vek {
+
+bool StripClient::LooksLikeAddress(std::string_view text) {
+    return std::count(text.begin(), text.end(), '.') >= 3;
+}
+
+StripClient::StripClient(StripClientParts parts, StripClientEvents events)
+    : parts_(std::move(parts)), events_(std::move(events)) {
+    parts_.announcements.SetEvents({
+        .DataArrival = [this](const std::string& text) { OnAnnouncement(text); },
+        .Error = [this] { OnAnnouncementError(); },
+    });
+    parts_.connection.SetEvents({
+        .Connected = [this] { OnConnected(); },
+        .DataArrival = [this] { OnDataArrival(); },
+        .Closed = [this] { OnClosed(); },
+        .Error =
+            [this] {
+                if (events_.Error) events_.Error();
+            },
+    });
+}
+
+StripClient::~StripClient() {
+    // The sockets may outlive the client: they must not call into it any more.
+    parts_.announcements.SetEvents({});
+    parts_.connection.SetEvents({});
+}
+
+BindResult StripClient::Listen(int stripNumber) {
+    AnnouncementSocket& socket = parts_.announcements;
+    socket.Close();
+    const std::optional<StripPorts> ports = parts_.ports.Ports(stripNumber);
+    socket.SetRemotePort(ports ? ports->BoutStream : 0);
+    // A strip without ports (a number below 1) leaves the socket unbound.
+    return ports ? socket.Bind(ports->Announcement) : BindResult::Failed;
+}
+
+void StripClient::StopListening() {
+    parts_.announcements.Close();
+}
+
+bool StripClient::Listening() const {
+    return parts_.announcements.IsBound();
+}
+
+void StripClient::ConnectToScoringMachine(const std::string& host) {
+    BoutConnection& connection = parts_.connection;
+    const ConnectionState state = connection.State();
+    if (state == ConnectionState::Connecting || state == ConnectionState::Connected) return;
+    connection.Close();
+    host_ = host;
+    connection.Connect(host, parts_.announcements.RemotePort());
+}
+
+void StripClient::Disconnect() {
+    parts_.connection.Close();
+}
+
+ConnectionState StripClient::State() const {
+    return parts_.connection.State();
+}
+
+void StripClient::OnAnnouncement(const std::string& text) {
+    if (LooksLikeAddress(text)) ConnectToScoringMachine(text);
+}
+
+void StripClient::OnAnnouncementError() {
+    // No more announcements are heard until the owner listens again.
+    parts_.announcements.Close();
+    parts_.pump.LetPendingEventsRun();
+}
+
+void StripClient::OnConnected() {
+    if (events_.Connected) events_.Connected();
+    if (parts_.connection.State() == ConnectionState::Connected) parts_.connection.Send(kGreeting);
+}
+
+void StripClient::OnDataArrival() {
+    if (parts_.appliers) {
+        DecodeBoutStream(parts_.connection, *parts_.appliers);
+    } else if (events_.DataArrival) {
+        events_.DataArrival(parts_.connection);
+    } else {
+        parts_.connection.DiscardAll();
+    }
+}
+
+void StripClient::OnClosed() {
+    parts_.connection.Close();
+    if (events_.Closed) events_.Closed();
+}
+
+}  // namespace vek

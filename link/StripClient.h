@@ -1,0 +1,81 @@
+// The client side of a strip: listens for the scoring machine's announcement on the strip's
+// port, connects to the announced address, greets, and decodes (or hands on) what arrives.
+// Used by both programs and by the tools; each keeps its own strip box, captions and rules.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "link/BoutDecoder.h"
+#include "link/EventPump.h"
+#include "link/StripLabels.h"
+#include "link/StripSockets.h"
+
+namespace vek {
+
+// The sockets and the pump outlive the client.
+struct StripClientParts {
+    AnnouncementSocket& announcements;  // `wskRepeater`
+    BoutConnection& connection;         // `wskTCPConx`
+    EventPump& pump;
+    // Where every message received goes; without appliers the bytes are handed to the
+    // DataArrival event unread.
+    BoutAppliers* appliers = nullptr;
+    // The announcement and bout-state ports of each strip.
+    StripPortMap ports = StripPortMap::Standard();
+};
+
+// What the client tells its owner; every one may be left empty.
+struct StripClientEvents {
+    // The connection is up; the greeting is sent right after (unless the owner disconnects).
+    std::function<void()> Connected;
+    // Bytes arrived and there are no appliers: the owner reads them from `received`.
+    std::function<void(ByteSource& received)> DataArrival;
+    // The scoring machine closed the connection. The client has closed its side; the
+    // announcement port stays bound, so the next announcement reconnects.
+    std::function<void()> Closed;
+    // A failed connection attempt or another failure of the connection; the socket is left as
+    // it is (the next announcement closes it and tries again).
+    std::function<void()> Error;
+};
+
+class StripClient {
+public:
+    StripClient(StripClientParts parts, StripClientEvents events = {});
+    StripClient(const StripClient&) = delete;
+    StripClient& operator=(const StripClient&) = delete;
+    ~StripClient();
+
+    // Closes the announcement socket, keeps the strip's bout-state port for the connection and
+    // listens on the strip's announcement port. A strip without ports leaves the socket
+    // unbound (Failed); PortInUse when another program holds the port.
+    BindResult Listen(int stripNumber);
+    // Stops listening; an announcement is no longer heard.
+    void StopListening();
+    bool Listening() const;
+
+    // Connects to `host` on the kept bout-state port unless a connection is being made or up.
+    void ConnectToScoringMachine(const std::string& host);
+    // Drops the connection without any event.
+    void Disconnect();
+    ConnectionState State() const;
+    // The address of the last connection started ("" before the first).
+    const std::string& Host() const { return host_; }
+
+    // Whether an announcement text looks like an address ("*.*.*.*": three dots or more).
+    static bool LooksLikeAddress(std::string_view text);
+
+private:
+    void OnAnnouncement(const std::string& text);
+    void OnAnnouncementError();
+    void OnConnected();
+    void OnDataArrival();
+    void OnClosed();
+
+    StripClientParts parts_;
+    StripClientEvents events_;
+    std::string host_;
+};
+
+}  // namespace vek

@@ -1,0 +1,263 @@
+// The strip client on loopback, against a scoring machine made of a plain TCP server and UDP
+// announcements: listening, connecting to what is announced, greeting, decoding, the ends of a
+// connection and a port held by another program.
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <memory>
+#include <vector>
+
+#include "link/StripClient.h"
+#include "link/qt/QtStripSockets.h"
+#include "tests/form/QtTestApp.h"
+#include "tests/link_qt/FreePorts.h"
+#include "tests/link_qt/WaitUntil.h"
+
+namespace vek {
+namespace {
+
+using testing::FreePortFinder;
+using testing::WaitUntil;
+
+constexpr int kStrip = 7;
+
+class CountingPump final : public EventPump {
+public:
+    void LetPendingEventsRun() override { ++runs; }
+    int runs = 0;
+};
+
+class DiscardCounter final : public BoutAppliers {
+public:
+    void OnDiscard(std::uint8_t kind, std::size_t bytes) override {
+        kinds.push_back(kind);
+        discarded += bytes;
+    }
+    std::vector<std::uint8_t> kinds;
+    std::size_t discarded = 0;
+};
+
+// The scoring machine's side: a bout-state server that keeps every client and what it sent.
+class FakeScoringMachine {
+public:
+    explicit FakeScoringMachine(std::uint16_t port = 0) {
+        listening = server_.listen(QHostAddress::LocalHost, port);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* client = server_.nextPendingConnection()) {
+                clients.push_back(client);
+                received.emplace_back();
+                const std::size_t index = received.size() - 1;
+                QObject::connect(client, &QTcpSocket::readyRead,
+                                 [this, client, index] { received[index] += client->readAll(); });
+            }
+        });
+    }
+
+    std::uint16_t Port() const { return server_.serverPort(); }
+    bool Greeted(std::size_t client) const {
+        return client < received.size() && received[client] == QByteArray("\xFF\x00", 2);
+    }
+
+    bool listening = false;
+    std::vector<QTcpSocket*> clients;  // owned by the server
+    std::vector<QByteArray> received;
+
+private:
+    QTcpServer server_;
+};
+
+void Announce(std::uint16_t port, const QByteArray& text) {
+    QUdpSocket sender;
+    sender.writeDatagram(text, QHostAddress::LocalHost, port);
+}
+
+class StripClientTest : public ::testing::Test {
+protected:
+    void SetUp() override { TestApp(); }
+
+    // A map in which only kStrip has ports: a free announcement port and `boutStream`.
+    StripPortMap PortsWith(std::uint16_t boutStream) {
+        announcementPort_ = FreePortFinder().Udp();  // free again once the finder is gone
+        return StripPortMap::Listed({{kStrip, {announcementPort_, boutStream}}});
+    }
+
+    std::uint16_t announcementPort_ = 0;
+    QtAnnouncementSocket announcements_;
+    QtBoutConnection connection_;
+    CountingPump pump_;
+};
+
+TEST(StripClientAddressTest, OnlyATextWithThreeDotsIsAnAddress) {
+    const struct {
+        const char* text;
+        bool address;
+    } cases[] = {
+        {"127.0.0.1", true}, {"10.0.0.12", true},  {"a.b.c.d", true}, {"...", true},
+        {"", false},         {"localhost", false}, {"1.2.3", false},  {"1.2", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StripClient::LooksLikeAddress(c.text), c.address) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(StripClientTest, ConnectsToTheAnnouncedAddressGreetsAndDecodes) {
+    FakeScoringMachine machine;
+    ASSERT_TRUE(machine.listening);
+    DiscardCounter board;
+    int connected = 0;
+    StripClient client(
+        {.announcements = announcements_,
+         .connection = connection_,
+         .pump = pump_,
+         .appliers = &board,
+         .ports = PortsWith(machine.Port())},
+        {.Connected = [&] { ++connected; }, .DataArrival = {}, .Closed = {}, .Error = {}});
+    const std::uint16_t port = announcementPort_;
+    ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
+    EXPECT_TRUE(client.Listening());
+    EXPECT_EQ(announcements_.RemotePort(), machine.Port());
+
+    // Texts that are no address are ignored; had one been taken, the address would be
+    // ignored while that attempt is under way.
+    Announce(port, "scoring machine");
+    Announce(port, "1.2.3");
+    Announce(port, "127.0.0.1");
+    ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(0); }));
+    EXPECT_EQ(client.Host(), "127.0.0.1");
+    EXPECT_EQ(client.State(), ConnectionState::Connected);
+    EXPECT_EQ(connected, 1);
+
+    // While connected, another announcement leaves the connection as it is.
+    client.ConnectToScoringMachine("127.0.0.1");
+    EXPECT_EQ(client.State(), ConnectionState::Connected);
+
+    // What arrives goes to the appliers: kind 9 is dropped with all that waits.
+    machine.clients[0]->write(QByteArray("\x09\x01\x02", 3));
+    ASSERT_TRUE(WaitUntil([&] { return board.discarded == 3; }));
+    EXPECT_EQ(board.kinds.front(), 9);
+    EXPECT_EQ(machine.clients.size(), 1u);
+    EXPECT_EQ(pump_.runs, 0);
+}
+
+TEST_F(StripClientTest, AfterTheMachineClosesTheNextAnnouncementReconnects) {
+    FakeScoringMachine machine;
+    ASSERT_TRUE(machine.listening);
+    int closed = 0;
+    QByteArray bytes;
+    StripClient client({.announcements = announcements_,
+                        .connection = connection_,
+                        .pump = pump_,
+                        .appliers = nullptr,
+                        .ports = PortsWith(machine.Port())},
+                       {.Connected = {},
+                        // Without appliers the bytes are the owner's to read.
+                        .DataArrival =
+                            [&](ByteSource& received) {
+                                std::vector<std::uint8_t> chunk(received.BytesWaiting());
+                                chunk.resize(received.Read(chunk));
+                                bytes.append(reinterpret_cast<const char*>(chunk.data()),
+                                             static_cast<qsizetype>(chunk.size()));
+                            },
+                        .Closed = [&] { ++closed; },
+                        .Error = {}});
+    ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
+
+    Announce(announcementPort_, "127.0.0.1");
+    ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(0); }));
+    machine.clients[0]->write("first");
+    ASSERT_TRUE(WaitUntil([&] { return bytes == "first"; }));
+
+    machine.clients[0]->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return closed == 1; }));
+    EXPECT_EQ(client.State(), ConnectionState::Closed);
+    EXPECT_TRUE(client.Listening());  // still listening for the strip
+
+    Announce(announcementPort_, "127.0.0.1");
+    ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(1); }));
+    machine.clients[1]->write("second");
+    ASSERT_TRUE(WaitUntil([&] { return bytes == "firstsecond"; }));
+
+    // The owner's own disconnect tells nothing back.
+    client.Disconnect();
+    EXPECT_EQ(client.State(), ConnectionState::Closed);
+    ASSERT_TRUE(
+        WaitUntil([&] { return machine.clients[1]->state() != QTcpSocket::ConnectedState; }));
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(StripClientTest, AFailedAttemptIsReportedAndTheNextAnnouncementTriesAgain) {
+    const std::uint16_t nobody = FreePortFinder().Tcp();
+    int errors = 0;
+    StripClient client(
+        {.announcements = announcements_,
+         .connection = connection_,
+         .pump = pump_,
+         .appliers = nullptr,
+         .ports = PortsWith(nobody)},
+        {.Connected = {}, .DataArrival = {}, .Closed = {}, .Error = [&] { ++errors; }});
+    ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
+
+    Announce(announcementPort_, "127.0.0.1");
+    ASSERT_TRUE(WaitUntil([&] { return errors == 1; }));
+    EXPECT_NE(client.State(), ConnectionState::Connected);
+
+    FakeScoringMachine machine(nobody);  // the scoring machine starts late
+    ASSERT_TRUE(machine.listening);
+    Announce(announcementPort_, "127.0.0.1");
+    ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(0); }));
+    EXPECT_EQ(errors, 1);
+}
+
+TEST_F(StripClientTest, APortHeldElsewhereIsReportedAndAStripWithoutPortsFails) {
+    QUdpSocket holder;  // another program on the strip's port
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0));
+    StripClient client({.announcements = announcements_,
+                        .connection = connection_,
+                        .pump = pump_,
+                        .appliers = nullptr,
+                        .ports = StripPortMap::Listed({{kStrip, {holder.localPort(), 4321}}})});
+
+    EXPECT_EQ(client.Listen(kStrip), BindResult::PortInUse);
+    EXPECT_FALSE(client.Listening());
+    EXPECT_EQ(client.Listen(kStrip + 1), BindResult::Failed);
+    EXPECT_FALSE(client.Listening());
+
+    holder.close();
+    ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
+    EXPECT_TRUE(client.Listening());
+    client.StopListening();  // the scoreboard's cancel
+    EXPECT_FALSE(client.Listening());
+    EXPECT_TRUE(testing::UdpPortFree(holder.localPort()));
+}
+
+// A failing announcement socket cannot be had on loopback: this one fails on demand.
+class FailingAnnouncementSocket final : public AnnouncementSocket {
+public:
+    void Close() override { bound = false; }
+    BindResult Bind(std::uint16_t) override {
+        bound = true;
+        return BindResult::Bound;
+    }
+    bool IsBound() const override { return bound; }
+    void Fail() { RaiseError(); }
+
+    bool bound = false;
+};
+
+TEST_F(StripClientTest, AFailingAnnouncementSocketIsClosedAndPendingEventsRunOnce) {
+    FailingAnnouncementSocket failing;
+    StripClient client({.announcements = failing,
+                        .connection = connection_,
+                        .pump = pump_,
+                        .appliers = nullptr,
+                        .ports = PortsWith(4321)});
+    ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
+    failing.Fail();
+    EXPECT_FALSE(client.Listening());  // deaf until the owner listens again
+    EXPECT_EQ(pump_.runs, 1);
+}
+
+}  // namespace
+}  // namespace vek
