@@ -9,6 +9,7 @@
 
 #include "form/Form.h"
 #include "form/FormDefinition.h"
+#include "form/Twips.h"
 #include "link/BoutState.h"
 #include "repeater/board/RepeaterBoard.h"
 #include "repeater/lamps/RepeaterLampOutputs.h"
@@ -45,8 +46,8 @@ struct SetupWindowParts {
     FormServices services;
     int screenWidth = 0;  // pixels
     int screenHeight = 0;
-    int twipsPerPixelX = 15;
-    int twipsPerPixelY = 15;
+    int twipsPerPixelX = kTwipsPerPixel;
+    int twipsPerPixelY = kTwipsPerPixel;
 };
 
 class SetupWindow {

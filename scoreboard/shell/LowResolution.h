@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "form/Twips.h"
+
 namespace vek {
 
 // Screens narrower than this many pixels get the low-resolution windows.
@@ -13,8 +15,8 @@ inline constexpr int kLowResolutionBelowWidth = 1360;
 struct ScreenMeasures {
     int widthTwips = 0;
     int heightTwips = 0;
-    int twipsPerPixelX = 15;
-    int twipsPerPixelY = 15;
+    int twipsPerPixelX = kTwipsPerPixel;
+    int twipsPerPixelY = kTwipsPerPixel;
 
     int WidthPixels() const { return twipsPerPixelX > 0 ? widthTwips / twipsPerPixelX : 0; }
     int HeightPixels() const { return twipsPerPixelY > 0 ? heightTwips / twipsPerPixelY : 0; }
