@@ -76,6 +76,7 @@ void StripClient::OnAnnouncementError() {
     // No more announcements are heard until the owner listens again.
     parts_.announcements.Close();
     parts_.pump.LetPendingEventsRun();
+    if (events_.AnnouncementError) events_.AnnouncementError();
 }
 
 void StripClient::OnConnected() {

@@ -38,6 +38,9 @@ struct StripClientEvents {
     // A failed connection attempt or another failure of the connection; the socket is left as
     // it is (the next announcement closes it and tries again).
     std::function<void()> Error;
+    // The announcement socket failed: it is closed and pending events have run once; nothing
+    // more is heard until the owner listens again.
+    std::function<void()> AnnouncementError;
 };
 
 class StripClient {

@@ -333,6 +333,9 @@ void FormView::ApplyWindowFlags() {
     }
     if (!design.showInTaskbar) flags |= Qt::Tool;
     if (form_.TopMost()) flags |= Qt::WindowStaysOnTopHint;
+    // A window kept on top shows itself without taking the activation from the window the
+    // operator works in.
+    setAttribute(Qt::WA_ShowWithoutActivating, form_.TopMost());
     if (!form_.TakesInput()) flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
     if (flags != windowFlags()) {
         const bool wasVisible = isVisible();

@@ -42,6 +42,7 @@ RepeaterLink::RepeaterLink(RepeaterLinkParts parts)
               // None: a failed attempt waits for the next announcement, which closes and
               // retries.
               .Error = {},
+              .AnnouncementError = {},
           }) {
     // A strip the operator types ("C7", "Blue Strip") is taken when the entry is finished:
     // Enter, leaving the box, or a pick from the list. Text set by the program is taken at once.

@@ -8,6 +8,7 @@
 #include "form/Form.h"
 #include "form/Picture.h"
 #include "link/BoutState.h"
+#include "link/BoutStateDispatcher.h"
 #include "link/WireMessages.h"
 
 namespace vek {
@@ -84,6 +85,19 @@ private:
     LiveBoxResetListener* windows_;
     CardState cardLeft_ = CardState::None;
     CardState cardRight_ = CardState::None;
+};
+
+// Hands the messages of kind 1 to 4 to the box, as one listener of the dispatcher.
+class LiveBoxListener final : public BoutListener {
+public:
+    explicit LiveBoxListener(LiveBox& box) : box_(box) {}
+    void OnIdentity(const IdentityMessage& m) override { box_.ApplyLiveIdentity(m); }
+    void OnStatus(const StatusMessage& m) override { box_.ApplyLiveStatus(m); }
+    void OnTouch(const TouchMessage& m) override { box_.ApplyLiveLamps(m.TouchLamps); }
+    void OnClock(const ClockMessage& m) override { box_.ApplyLiveClock(m); }
+
+private:
+    LiveBox& box_;
 };
 
 }  // namespace vek

@@ -35,6 +35,7 @@ StripListener::StripListener(std::uint16_t announcementPort, std::uint16_t boutS
               .Closed = [this] { emit Disconnected(); },
               // A failed attempt leaves the socket closed; the next announcement tries again.
               .Error = {},
+              .AnnouncementError = {},
           }) {}
 
 bool StripListener::Start() {

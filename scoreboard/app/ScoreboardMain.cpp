@@ -1,0 +1,257 @@
+// Start-up, quit and the wiring of the scoreboard's parts.
+#include "scoreboard/app/ScoreboardMain.h"
+
+#include "form/Twips.h"
+#include "repeater/board/artwork/RepeaterArtwork.h"
+#include "scoreboard/sheets/SheetReader.h"
+#include "scoreboard/shell/LiveBoxLayout.h"
+#include "scoreboard/shell/QuitKey.h"
+
+namespace vek {
+namespace {
+
+// The title of a toast given none.
+constexpr const char* kApplicationTitle = "VekScoreboard";
+
+PictureAssets ScoreboardAssets() {
+    PictureAssets assets;
+    // The live box's lamps are the repeater's built-in lamp pictures.
+    RegisterRepeaterArtwork(assets);
+    return assets;
+}
+
+ScreenMeasures MeasureScreen(const WorkArea& workArea) {
+    const QRect screen = workArea.ScreenPixels();
+    return {.widthTwips = screen.width() * kTwipsPerPixel,
+            .heightTwips = screen.height() * kTwipsPerPixel,
+            .twipsPerPixelX = kTwipsPerPixel,
+            .twipsPerPixelY = kTwipsPerPixel};
+}
+
+}  // namespace
+
+ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
+    : setup_(std::move(setup)),
+      platform_(setup_.platform),
+      assets_(ScoreboardAssets()),
+      screen_(MeasureScreen(platform_.workArea)),
+      lowResolution_(LowResolutionMode(screen_, platform_.keys.ShiftHeld())),
+      control_(*this, FormServices{&scheduler_, &assets_}),
+      toast_(kApplicationTitle, screen_.widthTwips, screen_.heightTwips,
+             FormServices{&scheduler_, &assets_}),
+      background_(screen_, FormServices{&scheduler_, &assets_}),
+      liveBoxWindow_(RepeaterLoRezLayout(), FormServices{&scheduler_, &assets_}),
+      box_(liveBoxWindow_, state_, StockLiveBoxPictures(assets_), nullptr, this),
+      rest_(box_, lowResolution_, FormServices{&scheduler_, &assets_}),
+      link_(ScoreboardLinkParts{.control = control_,
+                                .toast = toast_,
+                                .names = names_,
+                                .announcements = announcements_,
+                                .connection = connection_,
+                                .pump = pump_,
+                                .appliers = dispatcher_,
+                                .host = *this,
+                                .ports = setup_.stripPorts}) {
+    dispatcher_.AddListener(boxListener_);
+    dispatcher_.AddListener(rest_);
+
+    // The low-resolution live box window: its closing ends the program, x quits, and the rest
+    // window over it comes to the front with it.
+    liveBoxWindow_.On(Event::Close, [this] { Quit(); });
+    InstallQuitKey(liveBoxWindow_, [this] { Quit(); });
+    rest_.BringToFrontOnActivationOf(liveBoxWindow_);
+    // Top right, beside the control window and clear of the sheet windows at the left.
+    liveBoxWindow_.Move(screen_.widthTwips - liveBoxWindow_.Width(), 0, liveBoxWindow_.Width(),
+                        liveBoxWindow_.Height());
+
+    sheets_ = std::make_unique<SheetWindows>(lowResolution_, setup_.sheetLayouts,
+                                             FormServices{&scheduler_, &assets_},
+                                             [this](Form& window) { SheetWindowMade(window); });
+
+    if (setup_.views) {
+        MakeView(background_.Window());
+        MakeView(control_.Window());
+        MakeView(liveBoxWindow_);
+        MakeView(rest_.Window());
+        MakeView(toast_.Window());
+    }
+}
+
+ScoreboardMain::~ScoreboardMain() {
+    // The views go before the forms they watch.
+    views_.clear();
+}
+
+void ScoreboardMain::MakeView(Form& form, FormView* parent) {
+    views_.emplace_back(&form, std::make_unique<FormView>(form, 1.0, parent));
+}
+
+FormView* ScoreboardMain::ViewOf(const Form& form) const {
+    for (const auto& [viewed, view] : views_) {
+        if (viewed == &form) return view.get();
+    }
+    return nullptr;
+}
+
+void ScoreboardMain::SheetWindowMade(Form& window) {
+    InstallSheetWindowCommands(window, *this);
+    if (setup_.views) MakeView(window);
+}
+
+void ScoreboardMain::Start() {
+    InitScoreboard();
+    control_.Show();
+    box_.ResetLiveBox();
+}
+
+void ScoreboardMain::InitScoreboard() {
+    sheets_->SetCurrentPool(SheetSlot::Pool8);
+    names_ = StripNamesTable::Load(setup_.folders.StripNamesFile());
+    control_.FillStripList(names_);
+    state_.DisplaySwapped = false;
+    state_.Status.FormatPeriods = 1;
+    platform_.taskbar.ShowTaskbar(true);
+}
+
+void ScoreboardMain::Quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    platform_.taskbar.ShowTaskbar(true);
+    link_.CloseLink();
+    setup_.endProcess();
+}
+
+void ScoreboardMain::SelectStrip(const std::string& text) {
+    // An entry of the list is chosen as the operator would pick it; another text is typed.
+    Element strips = control_.Window().Element("cboStripNum");
+    const int entry = strips.FindItem(text);
+    if (entry >= 0) {
+        strips.SetListIndex(entry);
+    } else {
+        strips.SetText(text);
+    }
+}
+
+void ScoreboardMain::OpenSavedFile(const std::string& path) {
+    SetLiveBoxCaption(kNoStripCaption);
+    box_.ResetLiveBox();
+    link_.RunConnectionCloseHandler();
+    link_.RunAnnouncementCloseHandler();
+    sheets_->HideAll();
+    LoadChosenFile(path);
+}
+
+// --- The control window's commands ------------------------------------------------------------
+
+void ScoreboardMain::Connect() {
+    link_.PressConnect();
+}
+
+void ScoreboardMain::Disconnect() {
+    link_.ChooseStrip();
+}
+
+void ScoreboardMain::LoadSavedFile() {
+    SetLiveBoxCaption(kNoStripCaption);
+    box_.ResetLiveBox();
+    link_.RunConnectionCloseHandler();
+    link_.RunAnnouncementCloseHandler();
+    sheets_->HideAll();
+    const std::optional<std::string> chosen =
+        platform_.files.ChooseFileToOpen(setup_.folders.DataRoot, kLoadListFilter);
+    if (!chosen) {
+        // Nothing to load: the operator gets the control window back to choose again.
+        control_.ShowAgain();
+        return;
+    }
+    LoadChosenFile(*chosen);
+}
+
+void ScoreboardMain::LoadChosenFile(const std::string& path) {
+    HideLiveBox();
+    liveBoxWanted_ = false;
+    LoadScoreSheet(path);
+    control_.Window().BringToFront();
+}
+
+void ScoreboardMain::LoadScoreSheet(const std::string& path) {
+    // The sheet windows show what is read once they exist; until then the file is read and
+    // kept.
+    ReadScoreSheetFile(path, sheet_);
+}
+
+void ScoreboardMain::ShowBackground(bool show) {
+    background_.Apply(show);
+}
+
+// --- The sheet windows' commands --------------------------------------------------------------
+
+void ScoreboardMain::CloseLink() {
+    link_.CloseLink();
+}
+
+void ScoreboardMain::ResetLiveBox() {
+    SetLiveBoxCaption(kNoStripCaption);
+    box_.ResetLiveBox();
+}
+
+WindowState ScoreboardMain::ControlWindowState() const {
+    return control_.Window().WindowState();
+}
+
+void ScoreboardMain::ShowControlWindow() {
+    control_.ShowAgain();
+}
+
+void ScoreboardMain::MinimiseControlWindow() {
+    control_.Window().SetWindowState(WindowState::Minimised);
+}
+
+void ScoreboardMain::BringRestWindowToFront() {
+    rest_.BringToFrontIfVisible();
+}
+
+void ScoreboardMain::RefreshSheetWindow(Form& /*window*/) {}
+
+// --- The link's -------------------------------------------------------------------------------
+
+void ScoreboardMain::SetLiveBoxCaption(std::string_view caption) {
+    box_.Window().Element("fraBox").SetCaption(caption);
+}
+
+void ScoreboardMain::HideSheetWindows() {
+    sheets_->HideAll();
+}
+
+void ScoreboardMain::StartLiveMode() {
+    ShowLiveBox();
+}
+
+void ScoreboardMain::ShowLiveBox() {
+    liveBoxWanted_ = true;
+    if (lowResolution_) {
+        box_.Window().Show();
+    } else {
+        sheets_->SetLiveBoxFramesVisible(true);
+    }
+}
+
+void ScoreboardMain::HideLiveBox() {
+    if (lowResolution_) {
+        box_.Window().Hide();
+    } else {
+        sheets_->SetLiveBoxFramesVisible(false);
+    }
+}
+
+// --- The live box reset's ---------------------------------------------------------------------
+
+void ScoreboardMain::HideSheetWindow() {
+    sheets_->HideKind(sheet_.SheetHeader.SheetKind);
+}
+
+void ScoreboardMain::HideRestPeriodWindow() {
+    rest_.Hide();
+}
+
+}  // namespace vek

@@ -1,0 +1,42 @@
+// The scoreboard's command line.
+#include "scoreboard/app/ScoreboardOptions.h"
+
+namespace vek {
+
+std::variant<ScoreboardOptions, ScoreboardOptionsError> ParseScoreboardOptions(
+    const std::vector<std::string>& args) {
+    ScoreboardOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--help" || arg == "-h") {
+            options.Help = true;
+        } else if (arg == "--connect") {
+            options.Connect = true;
+        } else if (arg == "--strip" || arg == "--open") {
+            if (!hasValue) return ScoreboardOptionsError{arg + " needs a value"};
+            const std::string& value = args[++i];
+            if (value.empty()) return ScoreboardOptionsError{arg + " needs a value"};
+            (arg == "--strip" ? options.Strip : options.Open) = value;
+        } else {
+            return ScoreboardOptionsError{"unknown option: " + arg};
+        }
+    }
+    return options;
+}
+
+std::string ScoreboardUsage() {
+    return "usage: VekScoreboard [--strip TEXT] [--connect] [--open FILE]\n"
+           "\n"
+           "The tournament desk's display of one strip: its live bout beside its pool sheet,\n"
+           "elimination table or team relay sheet. Without options it starts with the first\n"
+           "strip selected and waits for the operator.\n"
+           "\n"
+           "  --strip TEXT  select this strip at start-up: a number (12), a pod label (B3)\n"
+           "                or a name of the strip names file\n"
+           "  --connect     then press \"Connect to Selected Strip\"\n"
+           "  --open FILE   load a saved score sheet (.veks), as \"Load Saved File\" would\n"
+           "  --help        print this text\n";
+}
+
+}  // namespace vek

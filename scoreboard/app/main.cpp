@@ -1,0 +1,49 @@
+// VekScoreboard: the tournament desk's display of one strip's live bout and score sheet.
+#include <QApplication>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/FileDialog.h"
+#include "platform/KeyState.h"
+#include "platform/Taskbar.h"
+#include "platform/WorkArea.h"
+#include "scoreboard/app/ScoreboardMain.h"
+#include "scoreboard/app/ScoreboardOptions.h"
+#include "scoreboard/app/ScoreboardSheetLayouts.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const auto parsed = vek::ParseScoreboardOptions(args);
+    if (const auto* error = std::get_if<vek::ScoreboardOptionsError>(&parsed)) {
+        std::fprintf(stderr, "VekScoreboard: %s\n%s", error->Message.c_str(),
+                     vek::ScoreboardUsage().c_str());
+        return 2;
+    }
+    const vek::ScoreboardOptions& options = std::get<vek::ScoreboardOptions>(parsed);
+    if (options.Help) {
+        std::fputs(vek::ScoreboardUsage().c_str(), stdout);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    vek::DesktopTaskbar taskbar;
+    vek::QtWorkArea workArea;
+    vek::QtKeyState keys;
+    vek::QtFileDialog files;
+
+    vek::ScoreboardMain scoreboard(vek::ScoreboardMainSetup{
+        .folders = vek::DataFolders::Under(vek::RunningProgramFolder().value_or(".")),
+        .platform = {.taskbar = taskbar, .workArea = workArea, .keys = keys, .files = files},
+        .endProcess = [] { QCoreApplication::exit(0); },
+        .sheetLayouts = vek::ScoreboardSheetLayouts(),
+    });
+    scoreboard.Start();
+    if (options.Strip) scoreboard.SelectStrip(*options.Strip);
+    if (options.Open) {
+        scoreboard.OpenSavedFile(*options.Open);
+    } else if (options.Connect) {
+        scoreboard.PressConnect();
+    }
+    return app.exec();
+}

@@ -1,0 +1,75 @@
+// The sheet windows in use.
+#include "scoreboard/shell/SheetWindows.h"
+
+namespace vek {
+
+SheetWindows::SheetWindows(bool lowResolutionMode, const SheetLayoutSource& layouts,
+                           FormServices services, const std::function<void(Form&)>& made)
+    : names_(SheetWindowsFor(lowResolutionMode)) {
+    for (SheetSlot slot : {SheetSlot::Pool8, SheetSlot::Pool16, SheetSlot::Table8,
+                           SheetSlot::Table16, SheetSlot::Team}) {
+        const std::optional<FormDef> layout = layouts ? layouts(NameOf(slot)) : std::nullopt;
+        if (!layout) continue;
+        auto& window = windows_[Index(slot)];
+        window = std::make_unique<Form>(*layout, services);
+        window->Hide();
+        if (made) made(*window);
+    }
+}
+
+std::string_view SheetWindows::NameOf(SheetSlot slot) const {
+    switch (slot) {
+        case SheetSlot::Pool8:
+            return names_.pool8;
+        case SheetSlot::Pool16:
+            return names_.pool16;
+        case SheetSlot::Table8:
+            return names_.table8;
+        case SheetSlot::Table16:
+            return names_.table16;
+        case SheetSlot::Team:
+            return names_.team;
+    }
+    return {};
+}
+
+void SheetWindows::Hide(SheetSlot slot) {
+    if (Form* window = Window(slot)) window->Hide();
+}
+
+void SheetWindows::HideAll() {
+    Hide(currentPool_);
+    Hide(SheetSlot::Table8);
+    Hide(SheetSlot::Table16);
+    Hide(SheetSlot::Team);
+}
+
+void SheetWindows::HideKind(int sheetKind) {
+    switch (sheetKind) {
+        case 1:
+            Hide(currentPool_);
+            break;
+        case 2:
+            Hide(SheetSlot::Table8);
+            Hide(SheetSlot::Table16);
+            break;
+        case 3:
+            Hide(SheetSlot::Team);
+            break;
+        default:
+            break;
+    }
+}
+
+void SheetWindows::SetFrameVisible(SheetSlot slot, bool visible) {
+    if (Form* window = Window(slot)) window->Element("fraBox").SetVisible(visible);
+}
+
+void SheetWindows::SetLiveBoxFramesVisible(bool visible) {
+    SetFrameVisible(currentPool_, visible);
+    SetFrameVisible(SheetSlot::Table8, visible);
+    SetFrameVisible(SheetSlot::Table16, visible);
+    SetFrameVisible(SheetSlot::Team, visible);
+}
+
+}  // namespace vek

@@ -1,0 +1,58 @@
+// The five sheet windows of the layout set chosen at start-up (pool of 8, pool of 16, table of
+// 8, table of 16, team), which pool window is current, and what the program does to all of them
+// at once: hide them, and show or hide the live box they carry.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "form/Form.h"
+#include "form/FormDefinition.h"
+#include "scoreboard/shell/LowResolution.h"
+
+namespace vek {
+
+enum class SheetSlot : std::uint8_t { Pool8, Pool16, Table8, Table16, Team };
+
+// The layout of a sheet window by its name; nothing for a window this build does not have.
+using SheetLayoutSource = std::function<std::optional<FormDef>(std::string_view name)>;
+
+class SheetWindows {
+public:
+    // Every window of the set whose layout `layouts` gives is made at once, hidden, and handed
+    // to `made` (which wires its commands and its view).
+    SheetWindows(bool lowResolutionMode, const SheetLayoutSource& layouts, FormServices services,
+                 const std::function<void(Form&)>& made);
+
+    std::string_view NameOf(SheetSlot slot) const;
+    // Null for a window without a layout.
+    Form* Window(SheetSlot slot) const { return windows_[Index(slot)].get(); }
+
+    // The pool window in use: the pool of 8 until a sheet of more fencers is loaded.
+    SheetSlot CurrentPool() const { return currentPool_; }
+    void SetCurrentPool(SheetSlot pool) { currentPool_ = pool; }
+
+    // The current pool window, both table windows and the team window.
+    void HideAll();
+    // The window of a sheet kind: 1 the current pool window, 2 both table windows, 3 the team
+    // window; any other kind hides nothing.
+    void HideKind(int sheetKind);
+    // `fraBox` in the current pool window, both table windows and the team window (the
+    // large-screen set carries the live box there).
+    void SetLiveBoxFramesVisible(bool visible);
+
+private:
+    static std::size_t Index(SheetSlot slot) { return static_cast<std::size_t>(slot); }
+    void Hide(SheetSlot slot);
+    void SetFrameVisible(SheetSlot slot, bool visible);
+
+    SheetWindowNames names_;
+    std::array<std::unique_ptr<Form>, 5> windows_;
+    SheetSlot currentPool_ = SheetSlot::Pool8;
+};
+
+}  // namespace vek
