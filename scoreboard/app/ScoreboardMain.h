@@ -115,6 +115,7 @@ private:
     void RefreshSheetWindow(Form& window) override;
     // The link's.
     void SetLiveBoxCaption(std::string_view caption) override;
+    void ResetBox() override { box_.ResetLiveBox(); }
     void HideSheetWindows() override;
     void StartLiveMode() override;
     // The live box reset's.

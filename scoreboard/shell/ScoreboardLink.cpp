@@ -45,7 +45,7 @@ void ScoreboardLink::PressConnect() {
     if (client_.State() != ConnectionState::Closed) {
         // Disconnect; the live box stays up, reset, until the next choice.
         parts_.host.SetLiveBoxCaption(kNoStripCaption);
-        parts_.host.ResetLiveBox();
+        parts_.host.ResetBox();
         RunConnectionCloseHandler();
         RunAnnouncementCloseHandler();
         parts_.host.HideSheetWindows();
@@ -60,7 +60,7 @@ void ScoreboardLink::PressConnect() {
         parts_.control.SetLinkCaption(LinkCaption::Connecting);
         BindStripPort();
         client_.Disconnect();
-        parts_.host.ResetLiveBox();
+        parts_.host.ResetBox();
     }
     parts_.host.StartLiveMode();
 }
@@ -105,7 +105,7 @@ void ScoreboardLink::RunConnectionCloseHandler() {
     client_.Disconnect();
     ShowLinkState();
     parts_.host.SetLiveBoxCaption(kNoStripCaption);
-    parts_.host.ResetLiveBox();
+    parts_.host.ResetBox();
     parts_.host.HideSheetWindows();
 }
 
@@ -113,7 +113,7 @@ void ScoreboardLink::RunAnnouncementCloseHandler() {
     client_.StopListening();
     ShowLinkState();
     parts_.host.SetLiveBoxCaption(kNoStripCaption);
-    parts_.host.ResetLiveBox();
+    parts_.host.ResetBox();
     parts_.host.HideSheetWindows();
 }
 
@@ -133,7 +133,7 @@ void ScoreboardLink::OnClosed() {
 void ScoreboardLink::OnError() {
     client_.Disconnect();
     ShowLinkState();
-    parts_.host.ResetLiveBox();
+    parts_.host.ResetBox();
 }
 
 void ScoreboardLink::ShowLinkState() {

@@ -32,8 +32,8 @@ public:
     virtual ~ScoreboardLinkHost() = default;
     // The caption of `fraBox` in `LiveBoxWindow`.
     virtual void SetLiveBoxCaption(std::string_view caption) = 0;
-    // `ResetLiveBox`.
-    virtual void ResetLiveBox() = 0;
+    // `ResetLiveBox`; the caption of `fraBox` stays as it is.
+    virtual void ResetBox() = 0;
     // The current pool window, both table windows and the team window.
     virtual void HideSheetWindows() = 0;
     // Live mode on: the live box is wanted and shown (`ShowLiveBox`).

@@ -17,12 +17,11 @@
 #include "repeater/sound/SdlAudioDevice.h"
 #include "tests/form/QtTestApp.h"
 #include "tests/link_qt/FreePorts.h"
+#include "tests/platform/DesktopStandIns.h"
 #include "tests/repeater_lamps/FakeFtdiBus.h"
 #include "tests/repeater_lamps/LampTestSupport.h"
 
 namespace vek::testing {
-
-using Journal = std::vector<std::string>;
 
 // The session-bus inhibitor without a bus (as on a machine without a desktop session), with
 // each request written down.
@@ -37,31 +36,6 @@ public:
 private:
     Journal& journal_;
     DBusScreenSaver real_{QDBusConnection("vek-test-no-bus"), "VekRepeater"};
-};
-
-class JournalTaskbar final : public Taskbar {
-public:
-    explicit JournalTaskbar(Journal& journal) : journal_(journal) {}
-    bool ShowTaskbar(bool visible) override {
-        journal_.push_back(visible ? "taskbar shown" : "taskbar hidden");
-        return real_.ShowTaskbar(visible);
-    }
-    bool Wanted() const { return real_.Wanted(); }
-
-private:
-    Journal& journal_;
-    DesktopTaskbar real_;
-};
-
-class FixedWorkArea final : public WorkArea {
-public:
-    FixedWorkArea(QRect screen, QRect work) : screen_(screen), work_(work) {}
-    TwipsRect GetWorkArea() const override { return PixelsToTwips(work_); }
-    QRect ScreenPixels() const override { return screen_; }
-
-private:
-    QRect screen_;
-    QRect work_;
 };
 
 class JournalPriority final : public ProcessPriority {
@@ -86,15 +60,6 @@ public:
 
 private:
     Journal& journal_;
-};
-
-class HeldKeys final : public KeyState {
-public:
-    explicit HeldKeys(bool shift) : shift_(shift) {}
-    bool ShiftHeld() const override { return shift_; }
-
-private:
-    bool shift_;
 };
 
 // Presses one button of `ManualRez` ("cmdNormal(3)", "cmdAutomatic"), or closes the window

@@ -1,0 +1,201 @@
+// The scoreboard's strip link with real sockets: the scoring-machine stand-in announces itself
+// and serves the bout on loopback, and the live box is read from the form model.
+#include <gtest/gtest.h>
+
+#include <QUdpSocket>
+#include <memory>
+
+#include "link/WireMessages.h"
+#include "scoreboard/shell/LiveBoxLayout.h"
+#include "tests/link_qt/WaitUntil.h"
+#include "tests/scoreboard_app/TestScoreboard.h"
+#include "tools/scoring-machine/Announcer.h"
+#include "tools/scoring-machine/ClientHub.h"
+
+namespace vek {
+namespace {
+
+using testing::FreeUdpPort;
+using testing::ScoreboardDesktop;
+using testing::TestScoreboard;
+using testing::UdpPortFree;
+using testing::WaitUntil;
+
+// A stand-in hub on `port` of loopback (by default a free one) that counts its clients.
+struct CountingHub {
+    ClientHub hub;
+    int greeted = 0;
+    int left = 0;
+    explicit CountingHub(std::uint16_t port = 0) {
+        TestApp();
+        QObject::connect(&hub, &ClientHub::ClientGreeted, [this] { ++greeted; });
+        QObject::connect(&hub, &ClientHub::ClientLeft, [this] { ++left; });
+        hub.Listen(QHostAddress::LocalHost, port);
+    }
+};
+
+// The strip the tests choose, a pod label, so that the captions show its number too.
+constexpr const char* kStripText = "B3";
+constexpr int kStrip = 140;  // (B − A) × 10 + 3 + 127
+
+struct StripOnLoopback {
+    std::uint16_t announcementPort = FreeUdpPort();
+    std::uint16_t boutStreamPort;
+    StripPortMap Ports() const {
+        return StripPortMap::Listed({{kStrip, {announcementPort, boutStreamPort}}});
+    }
+};
+
+std::vector<std::uint8_t> BoutMessages() {
+    IdentityMessage identity;
+    identity.Left.Name = "MÜLLER Jonas";
+    identity.Right.Name = "LAURENT Mathis";
+    StatusMessage status;
+    status.ByteA = StatusByteA::ClockWhite | StatusByteA::PriorityLeft;
+    status.ScoreLeft = 5;
+    status.ScoreRight = 3;
+    ClockMessage clock;
+    clock.Minutes = 1;
+    clock.Seconds = 23;
+    clock.Period = 2;
+    TouchMessage touch;
+    touch.TouchLamps = LampFlags::LeftValid;
+    std::vector<std::uint8_t> bytes = EncodeIdentity(identity);
+    for (const auto& more : {EncodeStatus(status), EncodeClock(clock), EncodeTouch(touch)}) {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+    }
+    return bytes;
+}
+
+class ScoreboardLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stand = std::make_unique<CountingHub>();
+        ASSERT_NE(stand->hub.Port(), 0);
+        strip.boutStreamPort = stand->hub.Port();
+        scoreboard = std::make_unique<TestScoreboard>(ScoreboardDesktop{}, strip.Ports());
+        scoreboard->Main().Start();
+        scoreboard->Main().SelectStrip(kStripText);
+    }
+
+    void StartAnnouncing() {
+        announcer = std::make_unique<Announcer>(QHostAddress::LocalHost, QHostAddress::LocalHost,
+                                                strip.announcementPort);
+        announcer->Start(20);
+    }
+
+    std::unique_ptr<CountingHub> stand;
+    StripOnLoopback strip;
+    std::unique_ptr<TestScoreboard> scoreboard;
+    std::unique_ptr<Announcer> announcer;
+};
+
+TEST_F(ScoreboardLinkTest, ConnectsFollowsTheBoutAndFindsTheStripAgainAfterARestart) {
+    TestScoreboard& sb = *scoreboard;
+    sb.Control().Click("cmdNetConnect");
+    EXPECT_EQ(sb.ConnectCaption(), "connecting...");
+    EXPECT_EQ(sb.BoxCaption(), "Vek-TV Strip #B3");
+    EXPECT_TRUE(sb.Main().LoRezLiveBoxWindow().Visible());
+    EXPECT_FALSE(UdpPortFree(strip.announcementPort));
+
+    StartAnnouncing();
+    ASSERT_TRUE(WaitUntil([&] { return stand->greeted == 1; }));
+    EXPECT_EQ(sb.ConnectCaption(), "Connected.");
+    EXPECT_EQ(sb.BoxCaption(), "Vek-TV Strip # B3 (140)");
+
+    stand->hub.SendToAll(BoutMessages());
+    const Picture lit = sb.Main().Box().Window().Element("imgTouchLeft").Picture();
+    ASSERT_TRUE(WaitUntil([&] { return sb.Box("lblScore_Left").Caption() == "5"; }));
+    EXPECT_EQ(sb.Box("lblScore_Right").Caption(), "3");
+    EXPECT_EQ(sb.Box("lblMins").Caption(), "1");
+    EXPECT_EQ(sb.Box("lblSecs").Caption(), "23");
+    EXPECT_EQ(sb.Box("lblLeftName").Caption(), "MÜLLER Jonas");
+    EXPECT_EQ(sb.Box("lblLeftName").ForeColour(), LiveBoxColours::kLitName);
+    EXPECT_EQ(sb.Box("lblPriority_Left").ForeColour(), LiveBoxColours::kCyan);
+    EXPECT_NE(sb.Box("imgTouchLeft").Picture(), lit);
+
+    // Announcements went on meanwhile; none made a second connection.
+    const int sent = announcer->Sent();
+    ASSERT_TRUE(WaitUntil([&] { return announcer->Sent() >= sent + 3; }));
+    EXPECT_EQ(stand->greeted, 1);
+
+    // The stand-in stops: the box is reset and the link waits for the strip again.
+    const std::uint16_t port = stand->hub.Port();
+    stand.reset();
+    ASSERT_TRUE(WaitUntil([&] { return sb.Box("lblScore_Left").Caption() == "0"; }));
+    EXPECT_EQ(sb.ConnectCaption(), "connecting...");
+    EXPECT_EQ(sb.BoxCaption(), "Vek-TV Strip #??");
+    EXPECT_EQ(sb.Box("lblLeftName").Caption(), "");
+
+    // It starts again on the same port: its next announcement reconnects by itself.
+    stand = std::make_unique<CountingHub>(port);
+    ASSERT_EQ(stand->hub.Port(), port);
+    ASSERT_TRUE(WaitUntil([&] { return stand->greeted == 1; }));
+    EXPECT_EQ(sb.ConnectCaption(), "Connected.");
+    stand->hub.SendToAll(BoutMessages());
+    ASSERT_TRUE(WaitUntil([&] { return sb.Box("lblScore_Left").Caption() == "5"; }));
+}
+
+TEST_F(ScoreboardLinkTest, DisconnectAndCancelBringTheCaptionsBack) {
+    TestScoreboard& sb = *scoreboard;
+    sb.Control().Click("cmdNetConnect");
+    StartAnnouncing();
+    ASSERT_TRUE(WaitUntil([&] { return stand->greeted == 1; }));
+    stand->hub.SendToAll(BoutMessages());
+    ASSERT_TRUE(WaitUntil([&] { return sb.Box("lblScore_Left").Caption() == "5"; }));
+
+    // Disconnect: the connection and the announcement port are closed, the box reset.
+    sb.Control().Click("cmdNetConnect");
+    EXPECT_EQ(sb.ConnectCaption(), "Connect to Selected Strip");
+    EXPECT_EQ(sb.BoxCaption(), "Vek-TV Strip #??");
+    EXPECT_EQ(sb.Box("lblScore_Left").Caption(), "0");
+    EXPECT_TRUE(UdpPortFree(strip.announcementPort));
+    ASSERT_TRUE(WaitUntil([&] { return stand->left == 1; }));
+    announcer->Stop();
+
+    // Connect and cancel while the announcement is awaited.
+    sb.Control().Click("cmdNetConnect");
+    EXPECT_EQ(sb.ConnectCaption(), "connecting...");
+    sb.Control().Click("cmdNetConnect");
+    EXPECT_EQ(sb.ConnectCaption(), "Connect to Selected Strip");
+    EXPECT_EQ(sb.BoxCaption(), "Vek-TV Strip #B3");
+    EXPECT_TRUE(UdpPortFree(strip.announcementPort));
+}
+
+TEST_F(ScoreboardLinkTest, ChoosingAnotherStripClosesTheLink) {
+    TestScoreboard& sb = *scoreboard;
+    sb.Control().Click("cmdNetConnect");
+    StartAnnouncing();
+    ASSERT_TRUE(WaitUntil([&] { return stand->greeted == 1; }));
+
+    sb.Control().Element("cboStripNum").SetListIndex(3);
+    EXPECT_EQ(sb.ConnectCaption(), "Connect to Selected Strip");
+    EXPECT_EQ(sb.BoxCaption(), "Vek-TV Strip #??");
+    EXPECT_TRUE(UdpPortFree(strip.announcementPort));
+    ASSERT_TRUE(WaitUntil([&] { return stand->left == 1; }));
+}
+
+TEST_F(ScoreboardLinkTest, AStripWhosePortIsTakenShowsThePortConflictToastAndLeavesTheList) {
+    TestScoreboard& sb = *scoreboard;
+    QUdpSocket other;  // a repeater beside the desk, listening for the same strip
+    ASSERT_TRUE(other.bind(QHostAddress::AnyIPv4, strip.announcementPort));
+    const Element strips = sb.Control().Element("cboStripNum");
+    const int count = strips.ListCount();
+    ASSERT_GE(strips.FindItem(kStripText), 0);
+
+    sb.Control().Click("cmdNetConnect");
+    EXPECT_EQ(sb.ConnectCaption(), "Connect to Selected Strip");
+    EXPECT_EQ(strips.FindItem(kStripText), -1);
+    EXPECT_EQ(strips.ListCount(), count - 1);
+    // The toast comes after its delay, titled, and goes by itself later.
+    ToastWindow& toast = sb.Main().Toast();
+    EXPECT_FALSE(toast.Visible());
+    ASSERT_TRUE(WaitUntil([&] { return toast.Visible(); }));
+    EXPECT_EQ(toast.Window().Caption(), "Port Conflict");
+    EXPECT_EQ(toast.Message(), "Port in use: Selected strip can't be loaded");
+    EXPECT_TRUE(toast.Window().Element("tmrAutoHide").Enabled());
+    EXPECT_EQ(toast.Window().Element("tmrAutoHide").Interval(), 10000);
+}
+
+}  // namespace
+}  // namespace vek

@@ -1,0 +1,216 @@
+// The scoreboard's start-up, its control window's commands, the sheet windows' shared commands
+// as the program wires them, and the quit.
+#include <gtest/gtest.h>
+
+#include <QUdpSocket>
+
+#include "scoreboard/shell/LiveBoxLayout.h"
+#include "scoreboard/shell/SheetWindowCommands.h"
+#include "tests/link_qt/WaitUntil.h"
+#include "tests/scoreboard_app/TestScoreboard.h"
+#include "tools/sheetgen/SampleSheets.h"
+#include "tools/sheetgen/SheetWriter.h"
+
+namespace vek {
+namespace {
+
+using testing::ScoreboardDesktop;
+using testing::TestScoreboard;
+
+constexpr int kEnterKey = 13;
+
+// A sheet window of the set with the shared buttons and the live box, for the program's
+// wiring of the commands; the sheet windows themselves have their own tests.
+SheetLayoutSource OnePoolWindow() {
+    return [](std::string_view name) -> std::optional<FormDef> {
+        if (name != "frmPool8_LoRez" && name != "frmPool8_720") return std::nullopt;
+        return FormDef{.name = std::string(name),
+                       .caption = "Pool Score Sheet",
+                       .width = 9000,
+                       .height = 9000,
+                       .keyPreview = true,
+                       .elements = {
+                           {.name = "cmdDone", .kind = ElementKind::Button, .caption = "Done"},
+                           {.name = "cmdShowControls", .kind = ElementKind::Button},
+                           LiveBoxFrame(60, 4000),
+                       }};
+    };
+}
+
+TEST(ScoreboardStartTest, ChoosesTheSmallWindowsBelow1360PixelsOrWithShift) {
+    struct Case {
+        int width, height;
+        bool shift, lowResolution;
+    };
+    const Case cases[] = {
+        {1280, 1024, false, true},  {1359, 768, false, true}, {1360, 768, false, false},
+        {1920, 1080, false, false}, {1920, 1080, true, true},
+    };
+    for (const Case& c : cases) {
+        TestScoreboard scoreboard(
+            ScoreboardDesktop{.screen = {0, 0, c.width, c.height}, .shiftHeld = c.shift});
+        ScoreboardMain& main = scoreboard.Main();
+        EXPECT_EQ(main.LowResolution(), c.lowResolution) << c.width << " shift " << c.shift;
+        EXPECT_EQ(main.Sheets().NameOf(SheetSlot::Pool8),
+                  c.lowResolution ? "frmPool8_LoRez" : "frmPool8_720");
+        EXPECT_EQ(main.Screen().WidthPixels(), c.width);
+        EXPECT_EQ(main.Screen().widthTwips, c.width * 15);
+    }
+}
+
+TEST(ScoreboardStartTest, StartsWithTheStripListTheTaskbarAndTheControlWindow) {
+    TestScoreboard scoreboard(ScoreboardDesktop{.stripNames = {"Finals", "Blue"}});
+    scoreboard.Main().Start();
+
+    const Element strips = scoreboard.Control().Element("cboStripNum");
+    ASSERT_EQ(strips.ListCount(), 127 + 104 + 2);
+    EXPECT_EQ(strips.List(0), "1");
+    EXPECT_EQ(strips.List(126), "127");
+    EXPECT_EQ(strips.List(127), "A1");
+    EXPECT_EQ(strips.List(230), "Z4");
+    EXPECT_EQ(strips.List(231), "Finals");
+    EXPECT_EQ(strips.List(232), "Blue");
+    EXPECT_EQ(strips.ListIndex(), 0);
+    EXPECT_EQ(strips.Text(), "1");
+
+    EXPECT_EQ(scoreboard.Log(), testing::Journal{"taskbar shown"});
+    EXPECT_TRUE(scoreboard.Control().Visible());
+    EXPECT_TRUE(scoreboard.Control().TopMost());
+    EXPECT_EQ(scoreboard.Control().Caption(), "Scoreboard Release F");
+    // Nothing is listened for before the operator connects; the box shows its reset look.
+    EXPECT_FALSE(scoreboard.Main().Link().Listening());
+    EXPECT_EQ(scoreboard.ConnectCaption(), "Connect to Selected Strip");
+    EXPECT_FALSE(scoreboard.Main().LoRezLiveBoxWindow().Visible());
+    EXPECT_EQ(scoreboard.BoxCaption(), "Remote Vek-TV");
+    EXPECT_EQ(scoreboard.Box("lblLeftName").ForeColour(), LiveBoxColours::kIdleName);
+    EXPECT_EQ(scoreboard.Main().State().Status.FormatPeriods, 1);
+}
+
+TEST(ScoreboardStartTest, ACancelledLoadClosesTheLinkAndBringsTheControlWindowBack) {
+    TestScoreboard scoreboard;
+    scoreboard.Main().Start();
+    scoreboard.Control().Click("cmdNetConnect");
+    ASSERT_TRUE(scoreboard.Main().Link().Listening());
+    ASSERT_TRUE(scoreboard.Main().LoRezLiveBoxWindow().Visible());
+    scoreboard.Control().SetWindowState(WindowState::Minimised);
+
+    scoreboard.Control().Click("cmdLoad");
+
+    EXPECT_EQ(scoreboard.Files().folders, std::vector<std::string>{scoreboard.DataRoot()});
+    EXPECT_EQ(scoreboard.Files().filters, std::vector<std::string>{"VekTV Scoresheet data|*.veks"});
+    EXPECT_FALSE(scoreboard.Main().Link().Listening());
+    EXPECT_EQ(scoreboard.ConnectCaption(), "Connect to Selected Strip");
+    EXPECT_EQ(scoreboard.BoxCaption(), "Vek-TV Strip #??");
+    EXPECT_TRUE(scoreboard.Control().Visible());
+    EXPECT_EQ(scoreboard.Control().WindowState(), WindowState::Normal);
+    // The steps that need a file did not run: live mode stays as it was.
+    EXPECT_TRUE(scoreboard.Main().LiveBoxWanted());
+}
+
+TEST(ScoreboardStartTest, ALoadedFileEndsLiveModeAndIsRead) {
+    TestScoreboard scoreboard;
+    scoreboard.Main().Start();
+    scoreboard.Control().Click("cmdNetConnect");
+    const std::string file = scoreboard.Folder() + "/pool.veks";
+    ASSERT_TRUE(WriteScoreSheet(file, SamplePool(6)));
+    scoreboard.Files().answer = file;
+
+    scoreboard.Control().Click("cmdLoad");
+
+    EXPECT_FALSE(scoreboard.Main().LiveBoxWanted());
+    EXPECT_FALSE(scoreboard.Main().LoRezLiveBoxWindow().Visible());
+    EXPECT_EQ(scoreboard.Main().Sheet().SheetHeader.FencerCount, 6);
+    EXPECT_EQ(scoreboard.Control().LastZOrderRequest(), ZOrderRequest::BringToFront);
+
+    // The next connect shows the box again.
+    scoreboard.Control().Click("cmdNetConnect");
+    EXPECT_TRUE(scoreboard.Main().LiveBoxWanted());
+    EXPECT_TRUE(scoreboard.Main().LoRezLiveBoxWindow().Visible());
+}
+
+TEST(ScoreboardStartTest, DoneClosesTheLinkAndShowControlsTurnsTheControlWindowOver) {
+    for (const bool lowResolution : {true, false}) {
+        TestScoreboard scoreboard(ScoreboardDesktop{
+            .screen = {0, 0, lowResolution ? 1280 : 1920, 1080}, .sheetLayouts = OnePoolWindow()});
+        ScoreboardMain& main = scoreboard.Main();
+        main.Start();
+        Form* pool = main.Sheets().Window(SheetSlot::Pool8);
+        ASSERT_NE(pool, nullptr);
+        EXPECT_FALSE(pool->Visible());
+
+        scoreboard.Control().Click("cmdNetConnect");
+        ASSERT_TRUE(main.Link().Listening());
+        // The large-screen windows carry the box that live mode shows.
+        EXPECT_TRUE(pool->Element("fraBox").Visible());
+        pool->Show();
+        pool->Click("cmdShowControls");
+        EXPECT_EQ(scoreboard.Control().WindowState(), WindowState::Minimised);
+        pool->Click("cmdShowControls");
+        EXPECT_EQ(scoreboard.Control().WindowState(), WindowState::Normal);
+        pool->Click("cmdShowControls");
+
+        pool->Click("cmdDone");
+        EXPECT_FALSE(main.Link().Listening());
+        EXPECT_EQ(scoreboard.ConnectCaption(), "Connect to Selected Strip");
+        EXPECT_EQ(main.Box().Window().Element("fraBox").Caption(), "Vek-TV Strip #??");
+        EXPECT_FALSE(pool->Visible());
+        EXPECT_TRUE(scoreboard.Control().Visible());
+        EXPECT_EQ(scoreboard.Control().WindowState(), WindowState::Normal);
+        EXPECT_EQ(scoreboard.Control().LastZOrderRequest(), ZOrderRequest::BringToFront);
+
+        // Closing the window does the same; "x" in it ends the program.
+        scoreboard.Control().Click("cmdNetConnect");
+        pool->Show();
+        EXPECT_TRUE(pool->Close());
+        EXPECT_FALSE(main.Link().Listening());
+        pool->KeyPress('q');
+        EXPECT_EQ(scoreboard.Ends(), 0);
+        pool->KeyPress('X');
+        EXPECT_EQ(scoreboard.Ends(), 1);
+    }
+}
+
+TEST(ScoreboardStartTest, TheLiveBoxWindowQuitsOnXAndWhenClosed) {
+    {
+        TestScoreboard scoreboard;
+        scoreboard.Main().Start();
+        Form& box = scoreboard.Main().LoRezLiveBoxWindow();
+        for (const int key : {int{'a'}, int{'Q'}, kEnterKey, int{' '}}) box.KeyPress(key);
+        EXPECT_EQ(scoreboard.Ends(), 0);
+        box.KeyPress('x');
+        box.KeyPress('x');
+        EXPECT_EQ(scoreboard.Ends(), 1);
+        EXPECT_EQ(scoreboard.Log(), (testing::Journal{"taskbar shown", "taskbar shown", "end"}));
+    }
+    {
+        TestScoreboard scoreboard;
+        scoreboard.Main().Start();
+        scoreboard.Main().LoRezLiveBoxWindow().Close();
+        EXPECT_EQ(scoreboard.Ends(), 1);
+    }
+    {
+        // The control window ignores keys; its Quit button and its closing end the program.
+        TestScoreboard scoreboard;
+        scoreboard.Main().Start();
+        scoreboard.Control().KeyPress('x');
+        EXPECT_EQ(scoreboard.Ends(), 0);
+        scoreboard.Control().Close();
+        EXPECT_EQ(scoreboard.Ends(), 1);
+    }
+}
+
+TEST(ScoreboardStartTest, TheBlackBackgroundGoesBehindTheOtherWindows) {
+    TestScoreboard scoreboard;
+    scoreboard.Main().Start();
+    Form& background = scoreboard.Main().Background().Window();
+    EXPECT_FALSE(background.Visible());
+    scoreboard.Control().Click("chkBlackBackground");
+    EXPECT_TRUE(background.Visible());
+    EXPECT_EQ(background.LastZOrderRequest(), ZOrderRequest::SendToBack);
+    EXPECT_EQ(background.Width(), 1280 * 15);
+    scoreboard.Control().Click("chkBlackBackground");
+    EXPECT_FALSE(background.Visible());
+}
+
+}  // namespace
+}  // namespace vek
