@@ -126,7 +126,11 @@ TEST(LoopbackTest, ClientsComeAndGoAndEachGetsTheWholeBout) {
     TestApp();
     ClientHub hub;
     ASSERT_TRUE(hub.Listen(QHostAddress::LocalHost, 0));
+    // A second port serves the same bout, as for a second strip.
+    ASSERT_TRUE(hub.ListenAlso(QHostAddress::LocalHost, 0));
     const std::uint16_t port = hub.Port();
+    ASSERT_EQ(hub.Ports().size(), 2u);
+    const std::uint16_t alsoPort = hub.Ports()[1];
     QTemporaryDir dir;
     DemoScript script(DemoScriptConfig{50, kStrip, "x"},
                       DemoFolder(dir.filePath("VekTVdata").toStdString(), false));
@@ -135,9 +139,10 @@ TEST(LoopbackTest, ClientsComeAndGoAndEachGetsTheWholeBout) {
     QSignalSpy greeted(&hub, &ClientHub::ClientGreeted);
     QSignalSpy other(&hub, &ClientHub::ClientSentOther);
 
-    // One greets, the other sends something else: both are served, both at once.
+    // One greets, the other sends something else (on the second port): both are served, both
+    // at once.
     auto a = std::make_unique<RawClient>(port, kGreetingBytes);
-    RawClient b(port, "hello");
+    RawClient b(alsoPort, "hello");
     auto servedSinceJoin = [](const QByteArray& bytes) {
         const auto kinds = Kinds(bytes);
         // A late client is caught up: it sees who fences before the clock runs on.

@@ -46,6 +46,13 @@ TEST(StandInOptionsTest, DefaultsAndStripPorts) {
     EXPECT_EQ(record.Seconds, 5);
     EXPECT_EQ(record.BoutStreamPort, 65537 - 24);
 
+    // Two clients of one strip on one computer: the second is served as the next strip.
+    const StandInOptions also = Parse({"--strip", "1", "--also-strip", "2", "--also-strip", "B3"});
+    ASSERT_EQ(also.AlsoStrips.size(), 2u);
+    EXPECT_EQ(also.AlsoStrips[0].AnnouncementPort, 65532);
+    EXPECT_EQ(also.AlsoStrips[0].BoutStreamPort, 65533);
+    EXPECT_EQ(also.AlsoStrips[1].StripNumber, 140);
+
     EXPECT_EQ(Parse({"--rate", "3", "--help"}).Mode, StandInMode::Help);
 }
 
@@ -63,7 +70,9 @@ TEST(StandInOptionsTest, BadCommandLinesAreErrors) {
         {"demo", "--rate", "0"},  // a clock that never runs
         {"--host", "strip1.local"},
         {"--to", "300.1.1.1"},
-        {"--strip", "0"},     // no port
+        {"--strip", "0"},  // no port
+        {"--also-strip", "0"},
+        {"--also-strip"},
         {"--strip", "1023"},  // a name: 512 + its index, still fine...
     };
     for (std::size_t i = 0; i + 1 < bad.size(); ++i) {

@@ -15,8 +15,32 @@ bool ClientHub::Listen(const QHostAddress& host, std::uint16_t port) {
     return server_.listen(host, port);
 }
 
+bool ClientHub::ListenAlso(const QHostAddress& host, std::uint16_t port) {
+    auto server = std::make_unique<QTcpServer>();
+    connect(server.get(), &QTcpServer::newConnection, this, &ClientHub::Accept);
+    if (!server->listen(host, port)) return false;
+    moreServers_.push_back(std::move(server));
+    return true;
+}
+
+std::vector<std::uint16_t> ClientHub::Ports() const {
+    std::vector<std::uint16_t> ports{server_.serverPort()};
+    for (const auto& more : moreServers_) ports.push_back(more->serverPort());
+    return ports;
+}
+
 void ClientHub::Accept() {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    for (QTcpServer* server : Servers()) AcceptFrom(*server);
+}
+
+std::vector<QTcpServer*> ClientHub::Servers() {
+    std::vector<QTcpServer*> servers{&server_};
+    for (const auto& more : moreServers_) servers.push_back(more.get());
+    return servers;
+}
+
+void ClientHub::AcceptFrom(QTcpServer& server) {
+    while (QTcpSocket* socket = server.nextPendingConnection()) {
         const ClientId id = nextId_++;
         socket->setParent(this);
         // Messages are small and must not wait for more to fill a segment.

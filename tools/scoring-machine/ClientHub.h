@@ -6,7 +6,9 @@
 #include <QTcpServer>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
+#include <vector>
 
 class QTcpSocket;
 
@@ -23,8 +25,12 @@ public:
 
     // Listens on `port` of `host` (port 0: any free port); false when it cannot.
     bool Listen(const QHostAddress& host, std::uint16_t port);
+    // Listens on another port as well; its clients get the same messages.
+    bool ListenAlso(const QHostAddress& host, std::uint16_t port);
     QString ErrorString() const { return server_.errorString(); }
     std::uint16_t Port() const { return server_.serverPort(); }
+    // The port of `Listen`, then those of `ListenAlso` in turn.
+    std::vector<std::uint16_t> Ports() const;
     int ClientCount() const { return static_cast<int>(clients_.size()); }
 
     void SendToAll(std::span<const std::uint8_t> bytes);
@@ -45,10 +51,13 @@ private:
     };
 
     void Accept();
+    void AcceptFrom(QTcpServer& server);
+    std::vector<QTcpServer*> Servers();
     void Receive(ClientId id);
     void Drop(ClientId id);
 
     QTcpServer server_;
+    std::vector<std::unique_ptr<QTcpServer>> moreServers_;
     std::map<ClientId, Client> clients_;
     ClientId nextId_ = 1;
 };

@@ -48,6 +48,7 @@ Commands:
 
 Options:
   --strip TEXT       strip number, pod label (B3) or name (default 1)
+  --also-strip TEXT  demo and replay: serve the same bout as this strip too (repeatable)
   --host ADDR        IPv4 address announced and listened on (default 127.0.0.1)
   --to ADDR          send announcements to ADDR (default 127.0.0.1)
   --broadcast        send announcements to the broadcast address 255.255.255.255
@@ -81,6 +82,10 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
             options.Broadcast = true;
         } else if (arg == "--windows-paths") {
             options.WindowsPaths = true;
+        } else if (arg == "--also-strip") {
+            const std::optional<std::string> v = value();
+            if (!v) return OptionsError{arg + " needs a value"};
+            options.AlsoStrips.push_back(AlsoServedStrip{.Strip = *v});
         } else if (arg == "--strip" || arg == "--host" || arg == "--to" || arg == "--rate" ||
                    arg == "--data" || arg == "--seconds") {
             const std::optional<std::string> v = value();
@@ -142,6 +147,16 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
     }
     options.AnnouncementPort = *announcement;
     options.BoutStreamPort = *stream;
+    for (AlsoServedStrip& also : options.AlsoStrips) {
+        also.StripNumber = StripNumberFromLabel(also.Strip, names);
+        const auto alsoAnnouncement = AnnouncementPort(also.StripNumber);
+        const auto alsoStream = BoutStreamPort(also.StripNumber);
+        if (also.Strip.empty() || also.StripNumber > 1023 || !alsoAnnouncement || !alsoStream) {
+            return OptionsError{"--also-strip: no ports for strip \"" + also.Strip + "\""};
+        }
+        also.AnnouncementPort = *alsoAnnouncement;
+        also.BoutStreamPort = *alsoStream;
+    }
     return options;
 }
 

@@ -12,6 +12,15 @@ namespace vek {
 
 enum class StandInMode : std::uint8_t { Demo, Replay, Record, Help };
 
+// Another strip whose clients get the same bout (two clients of one strip on one computer
+// cannot both listen on its announcement port; the second takes the next strip).
+struct AlsoServedStrip {
+    std::string Strip;
+    int StripNumber = 0;
+    std::uint16_t AnnouncementPort = 0;
+    std::uint16_t BoutStreamPort = 0;
+};
+
 struct StandInOptions {
     StandInMode Mode = StandInMode::Demo;
     std::filesystem::path File;  // replay: the stream to serve; record: where to write it
@@ -25,7 +34,8 @@ struct StandInOptions {
     double Rate = 10;                // demo: clock messages a second; replay: messages a second
     std::filesystem::path Data = "VekTVdata";
     bool WindowsPaths = false;
-    double Seconds = 60;  // record: how long to capture once connected
+    double Seconds = 60;                      // record: how long to capture once connected
+    std::vector<AlsoServedStrip> AlsoStrips;  // demo and replay
 };
 
 struct OptionsError {

@@ -28,6 +28,7 @@ void Say(const QString& line) {
 struct Server {
     vek::ClientHub Hub;
     std::unique_ptr<vek::Announcer> Announcements;
+    std::vector<std::unique_ptr<vek::Announcer>> MoreAnnouncements;  // --also-strip
 
     bool Start(const StandInOptions& o) {
         if (!Hub.Listen(QHostAddress(QString::fromStdString(o.Host)), o.BoutStreamPort)) {
@@ -64,6 +65,27 @@ struct Server {
                 .arg(destination.toString())
                 .arg(o.AnnouncementPort)
                 .arg(o.BoutStreamPort));
+        for (const vek::AlsoServedStrip& also : o.AlsoStrips) {
+            if (!Hub.ListenAlso(QHostAddress(QString::fromStdString(o.Host)),
+                                also.BoutStreamPort)) {
+                Say(QString("cannot listen on port %1 for strip \"%2\": %3")
+                        .arg(also.BoutStreamPort)
+                        .arg(QString::fromStdString(also.Strip))
+                        .arg(Hub.ErrorString()));
+                return false;
+            }
+            auto& more = MoreAnnouncements.emplace_back(std::make_unique<vek::Announcer>(
+                QHostAddress(QString::fromStdString(o.Host)), destination, also.AnnouncementPort));
+            QObject::connect(more.get(), &vek::Announcer::SendFailed,
+                             [](const QString& e) { Say("announcement not sent: " + e); });
+            more->Start();
+            Say(QString("the same bout as strip \"%1\" (number %2): announcing to port %3, "
+                        "serving TCP port %4")
+                    .arg(QString::fromStdString(also.Strip))
+                    .arg(also.StripNumber)
+                    .arg(also.AnnouncementPort)
+                    .arg(also.BoutStreamPort));
+        }
         return true;
     }
 };
