@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The README's first command: installs what is missing, builds, and runs the demo: the
-# scoring-machine stand-in plays a bout on a strip and VekRepeater shows it (with a display);
-# --decode also prints the bout decoded as it arrives, which is all the demo does without a
-# display. Other options go to the stand-in (./scripts/demo.sh --strip 5 --rate 20; see
-# build/bin/vek-scoring-machine --help); --strip is used by every program of the demo.
-# Ctrl+C stops everything.
+# scoring-machine stand-in plays a bout on a strip, VekScoreboard connects to it and
+# VekRepeater shows it (with a display); --decode also prints the bout decoded as it arrives,
+# which is all the demo does without a display. Other options go to the stand-in
+# (./scripts/demo.sh --strip 5 --rate 20; see build/bin/vek-scoring-machine --help); --strip
+# is used by every program of the demo. Ctrl+C stops everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,26 +51,51 @@ cmake --build "$build" -j "$(nproc)"
 data=$build/demo/VekTVdata
 mkdir -p "$data"
 
+# Two clients of one strip cannot both listen for its announcement on one computer: the
+# scoreboard takes strip 1 and the repeater, finding it taken, moves on to strip 2, which the
+# stand-in serves with the same bout.
+# With a display the decoder, when asked for, follows the same bout as strip 127.
+also=()
+decode_strip=$strip
+if $display && [ "$strip" = 1 ]; then also+=(--also-strip 2); fi
+if $display && $decode; then
+    also+=(--also-strip 127)
+    decode_strip=127
+fi
+
 # The scoring machine of the strip: announces itself, serves the bout, writes pictures and the
 # pool sheet into its data folder.
-"$build/bin/vek-scoring-machine" demo --data "$data" ${args[@]+"${args[@]}"} &
+"$build/bin/vek-scoring-machine" demo --data "$data" ${also[@]+"${also[@]}"} \
+    ${args[@]+"${args[@]}"} &
 pids+=($!)
 
-# The clients of the strip. The repeater's board needs a display; the decoded bout, one JSON
-# line per message, does not.
+# Whether a program of this computer listens on UDP port $1 (65534 is strip 1's).
+udp_bound() {
+    grep -qi "^ *[0-9]*: [0-9A-F]*:$(printf %04X "$1") " /proc/net/udp 2>/dev/null
+}
+
+# The clients of the strip. The scoreboard and the repeater need a display; the decoded bout,
+# one JSON line per message, does not.
 if $display; then
-    if [ "$strip" != 1 ]; then
+    "$build/bin/VekScoreboard" --strip "$strip" --connect &
+    pids+=($!)
+    if [ "$strip" = 1 ]; then
+        for _ in $(seq 100); do
+            udp_bound 65534 && break
+            sleep 0.1
+        done
+    else
         echo "demo: VekRepeater starts on strip 1; choose strip $strip in its strip box" >&2
     fi
     "$build/bin/VekRepeater" &
     pids+=($!)
 else
-    echo "demo: VekRepeater needs a display (DISPLAY or WAYLAND_DISPLAY) for its board;" \
+    echo "demo: VekScoreboard and VekRepeater need a display (DISPLAY or WAYLAND_DISPLAY);" \
         "showing the bout decoded instead" >&2
     decode=true
 fi
 if $decode; then
-    "$build/bin/vek-decode" live --strip "$strip" &
+    "$build/bin/vek-decode" live --strip "$decode_strip" &
     pids+=($!)
 fi
 

@@ -107,13 +107,16 @@ TEST_F(StripClientTest, ConnectsToTheAnnouncedAddressGreetsAndDecodes) {
     ASSERT_TRUE(machine.listening);
     DiscardCounter board;
     int connected = 0;
-    StripClient client(
-        {.announcements = announcements_,
-         .connection = connection_,
-         .pump = pump_,
-         .appliers = &board,
-         .ports = PortsWith(machine.Port())},
-        {.Connected = [&] { ++connected; }, .DataArrival = {}, .Closed = {}, .Error = {}});
+    StripClient client({.announcements = announcements_,
+                        .connection = connection_,
+                        .pump = pump_,
+                        .appliers = &board,
+                        .ports = PortsWith(machine.Port())},
+                       {.Connected = [&] { ++connected; },
+                        .DataArrival = {},
+                        .Closed = {},
+                        .Error = {},
+                        .AnnouncementError = {}});
     const std::uint16_t port = announcementPort_;
     ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
     EXPECT_TRUE(client.Listening());
@@ -161,7 +164,8 @@ TEST_F(StripClientTest, AfterTheMachineClosesTheNextAnnouncementReconnects) {
                                              static_cast<qsizetype>(chunk.size()));
                             },
                         .Closed = [&] { ++closed; },
-                        .Error = {}});
+                        .Error = {},
+                        .AnnouncementError = {}});
     ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
 
     Announce(announcementPort_, "127.0.0.1");
@@ -190,13 +194,16 @@ TEST_F(StripClientTest, AfterTheMachineClosesTheNextAnnouncementReconnects) {
 TEST_F(StripClientTest, AFailedAttemptIsReportedAndTheNextAnnouncementTriesAgain) {
     const std::uint16_t nobody = FreePortFinder().Tcp();
     int errors = 0;
-    StripClient client(
-        {.announcements = announcements_,
-         .connection = connection_,
-         .pump = pump_,
-         .appliers = nullptr,
-         .ports = PortsWith(nobody)},
-        {.Connected = {}, .DataArrival = {}, .Closed = {}, .Error = [&] { ++errors; }});
+    StripClient client({.announcements = announcements_,
+                        .connection = connection_,
+                        .pump = pump_,
+                        .appliers = nullptr,
+                        .ports = PortsWith(nobody)},
+                       {.Connected = {},
+                        .DataArrival = {},
+                        .Closed = {},
+                        .Error = [&] { ++errors; },
+                        .AnnouncementError = {}});
     ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
 
     Announce(announcementPort_, "127.0.0.1");
