@@ -509,7 +509,12 @@ void FormView::SyncText(int id) {
     } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
         frame->setTitle(text);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        if (edit->text() != text) edit->setText(text);
+        // Text set by the logic shows its beginning when it is too long for the box (a long
+        // name); text the user types keeps the cursor where the typing left it.
+        if (edit->text() != text) {
+            edit->setText(text);
+            edit->setCursorPosition(0);
+        }
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         if (combo->isEditable() && combo->currentText() != text) combo->setEditText(text);
     }
