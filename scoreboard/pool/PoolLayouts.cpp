@@ -287,29 +287,34 @@ FormDef Pool8LoRez(const PoolGeometry& g) {
                                .caption = "Strip",
                                .font = bold,
                                .children = std::move(grid)});
+    // One heading over the three upcoming bouts, spaced by blanks: at this size each title
+    // falls over its pair of boxes.
     window.elements.push_back(look.Label(
         "Label6", " On Strip Now:                           Next:                Followed By:", 60,
-        4335, 6600, bold));
-    const int boxWidth = 2040;
-    const int columns[] = {120, 2280, 4440};
+        4335, 7080, Arial(11.25, true)));
+    const int boxWidth = 2220;
+    const int columns[] = {120, 2460, 4800};
     const char* right[] = {"NowRt", "NextRt", "HoleRt"};
     const char* left[] = {"NowLt", "NextLt", "HoleLt"};
     for (int k = 0; k < 3; ++k) {
-        window.elements.push_back(FencerBox(right[k], columns[k], 4620, boxWidth, small));
-        window.elements.push_back(FencerBox(left[k], columns[k], 4980, boxWidth, small));
+        window.elements.push_back(FencerBox(right[k], columns[k], 4650, boxWidth, small));
+        window.elements.push_back(FencerBox(left[k], columns[k], 5010, boxWidth, small));
     }
-    window.elements.push_back(look.Label("Label8", "Bout Number", 120, 5460, 1080, bold));
-    window.elements.push_back(look.Label("lblBoutNumber", "", 1260, 5460, 600, bold));
-    window.elements.push_back(look.Label("Label9", "Remaining:", 2280, 5460, 960, bold));
-    window.elements.push_back(look.Label("lblNumBouts", "", 3300, 5460, 600, bold));
-    window.elements.push_back(look.Label("lblRefNameTitle", "Referee:", 120, 5880, 780, bold));
-    window.elements.push_back(look.Label("lblRefName", "", 960, 5880, 1800, small));
-    window.elements.push_back(look.Label("lblStartTimeTitle", "Time:", 2880, 5880, 540, bold));
-    window.elements.push_back(look.Label("lblStartTime", "", 3480, 5880, 1080, small));
-    window.elements.push_back(look.Label("lblPoolTabTitle", "Pool:", 4680, 5880, 540, bold));
-    window.elements.push_back(look.Label("lblPoolTab", "", 5280, 5880, 900, small));
-    window.elements.push_back(look.Label("Label10", "Bouts to Go", 8220, 60, 900, bold));
-    window.elements.push_back(BoutList(8220, 360, 900, 4680, Arial(12)));
+    window.elements.push_back(look.Label("Label8", "Bout Number", 120, 5460, 1260, bold));
+    window.elements.push_back(look.Label("lblBoutNumber", "", 1440, 5460, 600, bold));
+    window.elements.push_back(look.Label("Label9", "Remaining:", 2280, 5460, 1140, bold));
+    window.elements.push_back(look.Label("lblNumBouts", "", 3480, 5460, 600, bold));
+    window.elements.push_back(look.Label("lblRefNameTitle", "Referee:", 120, 5880, 900, bold));
+    window.elements.push_back(look.Label("lblRefName", "", 1080, 5880, 1680, small));
+    window.elements.push_back(look.Label("lblStartTimeTitle", "Time:", 2880, 5880, 600, bold));
+    window.elements.push_back(look.Label("lblStartTime", "", 3540, 5880, 1020, small));
+    window.elements.push_back(look.Label("lblPoolTabTitle", "Pool:", 4680, 5880, 600, bold));
+    window.elements.push_back(look.Label("lblPoolTab", "", 5340, 5880, 900, small));
+    ElementDef listHeading = look.Label("Label10", "Bouts to Go", 8220, 60, 900, bold);
+    listHeading.wordWrap = true;
+    listHeading.height = 510;
+    window.elements.push_back(std::move(listHeading));
+    window.elements.push_back(BoutList(8220, 600, 900, 4440, Arial(12)));
     window.elements.push_back(
         Button("cmdShowControls", "Controls", 7980, 5160, 1140, 420, Arial(9.75)));
     window.elements.push_back(Button("cmdDone", "Done", 7980, 5700, 1140, 420, Arial(9.75)));
@@ -364,21 +369,22 @@ FormDef Pool16LoRez(const PoolGeometry& g) {
         window.elements.push_back(FencerBox(right[k], columns[k], 4800, 2160, small));
         window.elements.push_back(FencerBox(left[k], columns[k], 5160, 2160, small));
     }
-    window.elements.push_back(look.Label("Label8", "Bout Number", 120, 5640, 1080, bold));
-    window.elements.push_back(look.Label("lblBoutNumber", "", 1260, 5640, 600, bold));
-    window.elements.push_back(look.Label("Label9", "Remaining:", 2400, 5640, 960, bold));
-    window.elements.push_back(look.Label("lblNumBouts", "", 3420, 5640, 600, bold));
-    window.elements.push_back(look.Label("lblRefNameTitle", "Ref:", 120, 6000, 420, bold));
-    window.elements.push_back(look.Label("lblRefName", "", 600, 6000, 1680, small));
+    window.elements.push_back(look.Label("Label8", "Bout Number", 120, 5640, 1260, bold));
+    window.elements.push_back(look.Label("lblBoutNumber", "", 1440, 5640, 600, bold));
+    window.elements.push_back(look.Label("Label9", "Remaining:", 2400, 5640, 1140, bold));
+    window.elements.push_back(look.Label("lblNumBouts", "", 3600, 5640, 600, bold));
+    window.elements.push_back(look.Label("lblRefNameTitle", "Ref:", 120, 6000, 480, bold));
+    window.elements.push_back(look.Label("lblRefName", "", 660, 6000, 1620, small));
     window.elements.push_back(
-        look.Label("lblStartTimeTitle", "Start Time:", 2400, 6000, 1020, bold));
-    window.elements.push_back(look.Label("lblStartTime", "", 3480, 6000, 1080, small));
-    window.elements.push_back(look.Label("lblPoolTabTitle", "Pool:", 4680, 6000, 540, bold));
-    window.elements.push_back(look.Label("lblPoolTab", "", 5280, 6000, 900, small));
-    window.elements.push_back(look.Label("Label10", "Bouts to Go", 7620, 60, 885, bold));
-    window.elements[window.elements.size() - 1].wordWrap = true;
-    window.elements[window.elements.size() - 1].height = 510;
-    window.elements.push_back(BoutList(7620, 600, 885, 4320, Arial(12)));
+        look.Label("lblStartTimeTitle", "Start Time:", 2400, 6000, 1140, bold));
+    window.elements.push_back(look.Label("lblStartTime", "", 3600, 6000, 960, small));
+    window.elements.push_back(look.Label("lblPoolTabTitle", "Pool:", 4680, 6000, 600, bold));
+    window.elements.push_back(look.Label("lblPoolTab", "", 5340, 6000, 900, small));
+    ElementDef listHeading = look.Label("Label10", "Bouts to Go", 7620, 60, 885, bold);
+    listHeading.wordWrap = true;
+    listHeading.height = 510;
+    window.elements.push_back(std::move(listHeading));
+    window.elements.push_back(BoutList(7620, 600, 885, 4320, Arial(9.75)));
     window.elements.push_back(
         Button("cmdShowControls", "Controls", 7080, 5160, 1425, 420, Arial(9.75)));
     window.elements.push_back(Button("cmdDone", "Done", 7080, 5700, 1425, 420, Arial(9.75)));
@@ -427,12 +433,15 @@ FormDef LargeWindow(const PoolGeometry& g, const LargePlaces& p, const PoolLiveB
                                .font = g.headings,
                                .children = std::move(grid)});
 
+    // "Bouts to Go" over the list, on two lines when the list is too narrow for one.
+    const Font listHeading = Arial(g.headings.size * 0.7, true);
     ElementDef heading = look.Label("Label10", "Bouts to Go", p.listLeft, 60, p.listWidth,
-                                    Arial(g.headings.size * 0.7, true), Alignment::Centre);
-    heading.wordWrap = true;
-    heading.height *= 2;
+                                    listHeading, Alignment::Centre);
+    const bool twoLines = 11 * listHeading.size * 20 * 0.5 > p.listWidth;
+    heading.wordWrap = twoLines;
+    heading.height *= twoLines ? 2 : 1;
+    const int listTop = 60 + heading.height + 60;
     window.elements.push_back(std::move(heading));
-    const int listTop = 60 + LineHeight(Arial(g.headings.size * 0.7)) * 2 + 60;
     // The list and the side panel end above the live box.
     const int sideHeight = box.top - 120;
     window.elements.push_back(
@@ -513,11 +522,11 @@ FormDef Pool8Large(const PoolGeometry& g) {
                         .frameHeight = 7500,
                         .captionedFrame = true,
                         .listLeft = 17160,
-                        .listWidth = 900,
-                        .panelLeft = 18120,
+                        .listWidth = 780,
+                        .panelLeft = 18000,
                         .bandTop = 7560,
                         .list = Arial(18),
-                        .panel = Arial(12, true),
+                        .panel = Arial(11.25, true),
                         .band = Arial(18, true)},
                        kBox8Large);
 }
