@@ -563,6 +563,8 @@ void FormView::SyncValue(int id) {
         option->setChecked(d.value == 1);
     } else if (auto* range = qobject_cast<QAbstractSlider*>(widget)) {
         range->setRange(std::min(d.min, d.max), std::max(d.min, d.max));
+        range->setSingleStep(d.smallChange);
+        range->setPageStep(d.largeChange);
         range->setValue(d.value);
     }
 }
