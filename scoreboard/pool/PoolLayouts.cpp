@@ -350,14 +350,18 @@ FormDef Pool16LoRez(const PoolGeometry& g) {
                                .top = 0,
                                .width = 255,
                                .height = kPoolViewportHeight,
-                               .max = kPoolScrolledFrameHeight - kPoolViewportHeight});
+                               .max = kPoolScrolledFrameHeight - kPoolViewportHeight,
+                               .smallChange = 100,
+                               .largeChange = kPoolViewportHeight});
     window.elements.push_back({.name = "HScroll1",
                                .kind = ElementKind::ScrollBar,
                                .left = 0,
                                .top = kPoolViewportHeight,
                                .width = kPoolViewportWidth,
                                .height = 255,
-                               .max = kPoolScrolledFrameWidth - kPoolViewportWidth});
+                               .max = kPoolScrolledFrameWidth - kPoolViewportWidth,
+                               .smallChange = 100,
+                               .largeChange = kPoolViewportWidth});
     const int columns[] = {120, 2400, 4680};
     const char* headings[] = {"Label13", "Label14", "Label15"};
     const char* captions[] = {"On Strip Now:", "Next:", "Followed By:"};
@@ -582,7 +586,9 @@ void InstallPoolViewport(Form& window) {
     Element vertical = window.Element("VScroll1");
     Element horizontal = window.Element("HScroll1");
     vertical.SetRange(0, std::max(0, frame.Height() - picture.Height()));
+    vertical.SetSteps(100, picture.Height());
     horizontal.SetRange(0, std::max(0, frame.Width() - picture.Width()));
+    horizontal.SetSteps(100, picture.Width());
     // The handlers live in the window, so the window outlives them.
     window.On("VScroll1", Event::Change, [&window] {
         window.Element("Frame1").SetTop(-window.Element("VScroll1").Value());

@@ -343,6 +343,10 @@ TEST(PoolViewportTest, ScrollBarsMoveTheGridFrameAndGiveBackTheFocus) {
     EXPECT_EQ(window.Element("Picture1").Left(), 0);
     EXPECT_EQ(window.Element("VScroll1").Max(), 3390);
     EXPECT_EQ(window.Element("HScroll1").Max(), 4140);
+    EXPECT_EQ(window.Element("VScroll1").SmallChange(), 100);
+    EXPECT_EQ(window.Element("VScroll1").LargeChange(), 4185);
+    EXPECT_EQ(window.Element("HScroll1").SmallChange(), 100);
+    EXPECT_EQ(window.Element("HScroll1").LargeChange(), 7275);
 
     struct Case {
         const char* bar;
