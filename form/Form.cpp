@@ -342,6 +342,15 @@ void Element::SetRange(int min, int max) {
     if (IsRanged(data.kind)) SetValue(data.value);
 }
 
+void Element::SetSteps(int smallChange, int largeChange) {
+    if (!form_) return;
+    ElementData& data = form_->At(id_);
+    if (data.smallChange == smallChange && data.largeChange == largeChange) return;
+    data.smallChange = smallChange;
+    data.largeChange = largeChange;
+    form_->Notify(id_, Property::Range);
+}
+
 void Element::SetInterval(int ms) {
     if (!form_ || !form_->Set(id_, &ElementData::interval, std::max(ms, 0), Property::Interval)) {
         return;
@@ -459,6 +468,8 @@ int Form::AddElement(const ElementDef& def, int index, int parent, int dx, int d
     data.comboStyle = def.comboStyle;
     data.min = def.min;
     data.max = def.max;
+    data.smallChange = def.smallChange;
+    data.largeChange = def.largeChange;
     data.value = IsRanged(def.kind)
                      ? std::clamp(def.value, std::min(def.min, def.max), std::max(def.min, def.max))
                      : def.value;

@@ -58,6 +58,8 @@ struct ElementData {
     int value = 0;
     int min = 0;
     int max = 10;
+    int smallChange = 1;
+    int largeChange = 10;
     int interval = 0;
     ZOrderRequest zOrder = ZOrderRequest::None;
 };
@@ -166,6 +168,10 @@ public:
     int Min() const { return Data().min; }
     int Max() const { return Data().max; }
     void SetRange(int min, int max);
+    // Sliders and scroll bars: the step of an arrow and of a click beside the thumb.
+    int SmallChange() const { return Data().smallChange; }
+    int LargeChange() const { return Data().largeChange; }
+    void SetSteps(int smallChange, int largeChange);
 
     // Timers: Enabled() and the interval in milliseconds. Enabling a stopped timer or
     // changing the interval of a running one starts its count again.

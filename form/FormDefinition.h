@@ -61,6 +61,9 @@ struct ElementDef {
     int value = 0;
     int min = 0;
     int max = 10;
+    // Sliders and scroll bars: the step of an arrow and of a click beside the thumb.
+    int smallChange = 1;
+    int largeChange = 10;
     int interval = 0;  // timer, milliseconds
     int x2 = 0;        // line end; the line starts at left, top
     int y2 = 0;

@@ -76,7 +76,7 @@ enum class Property : std::uint8_t {
     List,  // items added, removed or cleared
     ListIndex,
     Value,
-    Range,  // min or max
+    Range,  // min, max or the steps
     Interval,
     ZOrder,  // a bring-to-front or send-to-back request, carried out by the renderer
     // Window only.

@@ -512,7 +512,12 @@ void FormView::SyncText(int id) {
     } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
         frame->setTitle(text);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        if (edit->text() != text) edit->setText(text);
+        // Text set by the logic shows its beginning when it is too long for the box (a long
+        // name); text the user types keeps the cursor where the typing left it.
+        if (edit->text() != text) {
+            edit->setText(text);
+            edit->setCursorPosition(0);
+        }
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         if (combo->isEditable() && combo->currentText() != text) combo->setEditText(text);
     }
@@ -561,6 +566,8 @@ void FormView::SyncValue(int id) {
         option->setChecked(d.value == 1);
     } else if (auto* range = qobject_cast<QAbstractSlider*>(widget)) {
         range->setRange(std::min(d.min, d.max), std::max(d.min, d.max));
+        range->setSingleStep(d.smallChange);
+        range->setPageStep(d.largeChange);
         range->setValue(d.value);
     }
 }

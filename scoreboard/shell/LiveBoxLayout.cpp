@@ -1,6 +1,7 @@
 // The live bout box and `frmRepeater_LoRez` as form data.
 #include "scoreboard/shell/LiveBoxLayout.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -126,9 +127,24 @@ ElementDef Priority(const char* name, int left) {
             .transparent = true};
 }
 
+// Lays a child of the box out across a box of `width` x `height` instead of the design's
+// size. Edges are mapped, not sizes, so that elements that meet still meet; the design's
+// size maps every place onto itself.
+void Stretch(ElementDef& e, int width, int height) {
+    const auto x = [width](int twips) { return twips * width / kLiveBoxWidth; };
+    const auto y = [height](int twips) { return twips * height / kLiveBoxHeight; };
+    e.width = x(e.left + e.width) - x(e.left);
+    e.height = y(e.top + e.height) - y(e.top);
+    e.left = x(e.left);
+    e.top = y(e.top);
+    const double fontScale = std::min(static_cast<double>(width) / kLiveBoxWidth,
+                                      static_cast<double>(height) / kLiveBoxHeight);
+    e.font.size *= fontScale;
+}
+
 }  // namespace
 
-ElementDef LiveBoxFrame(int left, int top) {
+ElementDef LiveBoxFrame(int left, int top, int width, int height) {
     constexpr int kRightCard = kLiveBoxWidth - 90 - kCardWidth;
     // Later elements are drawn over earlier ones: lamps before the names over them, cards
     // and the non-combativity mark before the texts inside them.
@@ -176,12 +192,15 @@ ElementDef LiveBoxFrame(int left, int top) {
          .transparent = true,
          .visible = false},
     };
+    if (width != kLiveBoxWidth || height != kLiveBoxHeight) {
+        for (ElementDef& child : children) Stretch(child, width, height);
+    }
     return {.name = "fraBox",
             .kind = ElementKind::Frame,
             .left = left,
             .top = top,
-            .width = kLiveBoxWidth,
-            .height = kLiveBoxHeight,
+            .width = width,
+            .height = height,
             .caption = std::string(kLiveBoxCaption),
             .fore = kWhite,
             .back = kBlack,

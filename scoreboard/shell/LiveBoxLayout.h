@@ -40,8 +40,9 @@ inline constexpr int kLiveBoxWidth = 5040;
 inline constexpr int kLiveBoxHeight = 3000;
 
 // The frame `fraBox` at `left`, `top` (twips, in the window or frame it is placed in), with
-// every element of the box inside it.
-ElementDef LiveBoxFrame(int left, int top);
+// every element of the box inside it. A window that gives the box another size has it laid
+// out across that size: places stretch with each side, fonts with the smaller stretch.
+ElementDef LiveBoxFrame(int left, int top, int width = kLiveBoxWidth, int height = kLiveBoxHeight);
 
 // Where `frmRepeater_LoRez` places the box.
 inline constexpr int kLoRezBoxLeft = 60;

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 #include <cmath>
@@ -307,6 +308,43 @@ TEST_F(FormViewTest, UserInputReachesTheForm) {
     form.Element("lstBouts").AddItem("5 vs 6");
     EXPECT_EQ(static_cast<QLineEdit*>(view.WidgetOf("txtName"))->text(), "set by logic");
     EXPECT_EQ(static_cast<QListWidget*>(view.WidgetOf("lstBouts"))->count(), 3);
+}
+
+TEST_F(FormViewTest, TextTooLongForItsBoxShowsItsBeginning) {
+    Form form{SampleDef(), {.assets = &assets_}};
+    FormView view(form);
+    auto* edit = static_cast<QLineEdit*>(view.WidgetOf("txtName"));
+    form.Element("txtName").SetText("VAN DER BERGHE-DE LA TOUR D'AUVERGNE Marie");
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    // Typing goes on where the cursor is.
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, "x");
+    EXPECT_EQ(edit->cursorPosition(), edit->text().size());
+}
+
+TEST_F(FormViewTest, ScrollBarStepsReachTheBar) {
+    Form form{FormDef{.name = "frmScroll",
+                      .width = 3000,
+                      .height = 3000,
+                      .elements = {{.name = "VScroll1",
+                                    .kind = ElementKind::ScrollBar,
+                                    .left = 2700,
+                                    .width = 255,
+                                    .height = 3000,
+                                    .max = 5000,
+                                    .smallChange = 100,
+                                    .largeChange = 3000}}}};
+    FormView view(form);
+    auto* bar = static_cast<QScrollBar*>(view.WidgetOf("VScroll1"));
+    EXPECT_EQ(bar->singleStep(), 100);
+    EXPECT_EQ(bar->pageStep(), 3000);
+    form.Element("VScroll1").SetSteps(50, 1200);
+    EXPECT_EQ(bar->singleStep(), 50);
+    EXPECT_EQ(bar->pageStep(), 1200);
+    // An arrow step moves the model's value, as the user's click would.
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(form.Element("VScroll1").Value(), 50);
 }
 
 TEST(FitTextTest, LongTextsShrinkThenAreCut) {

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Saves pictures of the four pool score-sheet windows, each filled with a sample pool (names,
+# scores, results, a withdrawn fencer, bouts to go, the bout on the strip highlighted and a
+# live bout in the large windows), drawn offscreen by the generic renderer:
+#   ./scripts/screenshot-pool.sh [FOLDER]      (default build/screenshots)
+# VEK_BUILD_DIR picks another build folder (default build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${VEK_BUILD_DIR:-build}
+out=${1:-$build/screenshots}
+if [ ! -x "$build/bin/vek-pool-window-shots" ]; then
+    cmake -S . -B "$build" -G Ninja >/dev/null
+    cmake --build "$build" -j2 --target vek-pool-window-shots
+fi
+QT_QPA_PLATFORM=offscreen "$build/bin/vek-pool-window-shots" "$out"
