@@ -7,11 +7,13 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "form/Form.h"
 #include "scoreboard/pool/PoolSheet.h"
 #include "scoreboard/sheets/ScoreSheet.h"
+#include "scoreboard/shell/QuitKey.h"
 #include "tests/scoreboard_pool/PoolTestWindow.h"
 #include "tools/sheetgen/SampleSheets.h"
 
@@ -371,7 +373,10 @@ TEST(PoolSheetGrid, ALoadLeavesNothingOfThePreviousPool) {
     ASSERT_EQ(sheet.Grid()[8][9], 'G');
 
     sheet.state = Pool(10, {{1, 3, 5, 0, true}});
-    sheet.Load();
+    sheet.pool.ClearPoolSheet();
+    for (int r = 1; r <= 16; ++r) EXPECT_EQ(sheet.pool.Cell(r, r - 1).BackColour(), kBlack) << r;
+    sheet.pool.FillPoolSheet();
+    sheet.pool.UpdatePoolSheet();
     std::vector<std::string> grid;
     for (int r = 0; r < 16; ++r) {
         std::string row;
@@ -385,6 +390,30 @@ TEST(PoolSheetGrid, ALoadLeavesNothingOfThePreviousPool) {
     EXPECT_TRUE(sheet.pool.Cell(1, 1).Locked());
     EXPECT_EQ(sheet.Results(10), "_ _ _ _ _");
     EXPECT_EQ(sheet.Results(0), "1 5 0 5 1");
+}
+
+TEST(PoolSheetGrid, TypingChangesNothingButXQuits) {
+    ScoreSheetState state = Pool(5, {{2, 4, 5, 3, true}});
+    state.FencerList.Entry(3).Absent = kFlagTrue;
+    Sheet sheet(std::move(state));
+    int quits = 0;
+    InstallQuitKey(sheet.window, [&quits] { ++quits; });
+    sheet.Load();
+    // A scored cell and an absent fencer's name box are unlocked, and still take nothing.
+    ASSERT_FALSE(sheet.window.Element("bout2", 3).Locked());
+    ASSERT_FALSE(sheet.window.Element("FName", 2).Locked());
+    const auto type = [&sheet](const char* box, std::string_view text) {
+        for (char key : text) sheet.window.KeyPress(box, key);
+    };
+    type("bout2(3)", "17");
+    type("FName(2)", "Someone");
+    type("bout1(2)", "a");
+    EXPECT_EQ(sheet.Text("bout2", 3), "5");
+    EXPECT_EQ(sheet.Text("FName", 2), "");
+    EXPECT_EQ(sheet.Text("bout1", 2), "");
+    EXPECT_EQ(quits, 0);
+    sheet.window.KeyPress("bout2(3)", 'X');
+    EXPECT_EQ(quits, 1);
 }
 
 // ---- bout list, strip, bout number and upcoming bouts ------------------------------------------
