@@ -3,7 +3,7 @@
 
 #include "form/Twips.h"
 #include "repeater/board/artwork/RepeaterArtwork.h"
-#include "scoreboard/sheets/SheetReader.h"
+#include "scoreboard/pool/PoolLayouts.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/shell/QuitKey.h"
 
@@ -12,6 +12,8 @@ namespace {
 
 // The title of a toast given none.
 constexpr const char* kApplicationTitle = "VekScoreboard";
+// Where the sheet windows stand: below the control window and its title bar.
+constexpr int kSheetWindowTop = 1800;
 
 PictureAssets ScoreboardAssets() {
     PictureAssets assets;
@@ -43,6 +45,8 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
       liveBoxWindow_(RepeaterLoRezLayout(), FormServices{&scheduler_, &assets_}),
       box_(liveBoxWindow_, state_, StockLiveBoxPictures(assets_), nullptr, this),
       rest_(box_, lowResolution_, FormServices{&scheduler_, &assets_}),
+      sheets_(lowResolution_, setup_.sheetLayouts, FormServices{&scheduler_, &assets_},
+              [this](Form& window) { SheetWindowMade(window); }),
       link_(ScoreboardLinkParts{.control = control_,
                                 .toast = toast_,
                                 .names = names_,
@@ -51,9 +55,21 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
                                 .pump = pump_,
                                 .appliers = dispatcher_,
                                 .host = *this,
-                                .ports = setup_.stripPorts}) {
+                                .ports = setup_.stripPorts}),
+      loader_(SheetLoaderParts{
+          .sheet = sheet_,
+          .state = state_,
+          .windows = sheets_,
+          .box = box_,
+          .loRezBoxWindow = liveBoxWindow_,
+          .lowResolutionMode = lowResolution_,
+          .host = *this,
+          .workers = workers_,
+          .files = std::make_shared<DiskFileLookup>(setup_.folders.DataRoot),
+      }) {
     dispatcher_.AddListener(boxListener_);
     dispatcher_.AddListener(rest_);
+    dispatcher_.AddListener(loader_);
 
     // The low-resolution live box window: its closing ends the program, x quits, and the rest
     // window over it comes to the front with it.
@@ -64,16 +80,13 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
     liveBoxWindow_.Move(screen_.widthTwips - liveBoxWindow_.Width(), 0, liveBoxWindow_.Width(),
                         liveBoxWindow_.Height());
 
-    sheets_ = std::make_unique<SheetWindows>(lowResolution_, setup_.sheetLayouts,
-                                             FormServices{&scheduler_, &assets_},
-                                             [this](Form& window) { SheetWindowMade(window); });
-
     if (setup_.views) {
         MakeView(background_.Window());
         MakeView(control_.Window());
         MakeView(liveBoxWindow_);
         MakeView(rest_.Window());
         MakeView(toast_.Window());
+        ShowSheetWindowsOnScreen();
     }
 }
 
@@ -95,7 +108,16 @@ FormView* ScoreboardMain::ViewOf(const Form& form) const {
 
 void ScoreboardMain::SheetWindowMade(Form& window) {
     InstallSheetWindowCommands(window, *this);
-    if (setup_.views) MakeView(window);
+    InstallPoolViewport(window);
+    // Below the control window, at the left of the screen.
+    window.Move(0, kSheetWindowTop, window.Width(), window.Height());
+}
+
+void ScoreboardMain::ShowSheetWindowsOnScreen() {
+    for (SheetSlot slot : {SheetSlot::Pool8, SheetSlot::Pool16, SheetSlot::Table8,
+                           SheetSlot::Table16, SheetSlot::Team}) {
+        if (Form* window = sheets_.Window(slot)) MakeView(*window);
+    }
 }
 
 void ScoreboardMain::Start() {
@@ -105,7 +127,7 @@ void ScoreboardMain::Start() {
 }
 
 void ScoreboardMain::InitScoreboard() {
-    sheets_->SetCurrentPool(SheetSlot::Pool8);
+    sheets_.SetCurrentPool(SheetSlot::Pool8);
     names_ = StripNamesTable::Load(setup_.folders.StripNamesFile());
     control_.FillStripList(names_);
     state_.DisplaySwapped = false;
@@ -137,7 +159,7 @@ void ScoreboardMain::OpenSavedFile(const std::string& path) {
     box_.ResetLiveBox();
     link_.RunConnectionCloseHandler();
     link_.RunAnnouncementCloseHandler();
-    sheets_->HideAll();
+    sheets_.HideAll();
     LoadChosenFile(path);
 }
 
@@ -156,7 +178,7 @@ void ScoreboardMain::LoadSavedFile() {
     box_.ResetLiveBox();
     link_.RunConnectionCloseHandler();
     link_.RunAnnouncementCloseHandler();
-    sheets_->HideAll();
+    sheets_.HideAll();
     const std::optional<std::string> chosen =
         platform_.files.ChooseFileToOpen(setup_.folders.DataRoot, kLoadListFilter);
     if (!chosen) {
@@ -170,14 +192,7 @@ void ScoreboardMain::LoadSavedFile() {
 void ScoreboardMain::LoadChosenFile(const std::string& path) {
     HideLiveBox();
     liveBoxWanted_ = false;
-    LoadScoreSheet(path);
-    control_.Window().BringToFront();
-}
-
-void ScoreboardMain::LoadScoreSheet(const std::string& path) {
-    // The sheet windows show what is read once they exist; until then the file is read and
-    // kept.
-    ReadScoreSheetFile(path, sheet_);
+    loader_.LoadSavedFile(path, [this] { control_.Window().BringToFront(); });
 }
 
 void ScoreboardMain::ShowBackground(bool show) {
@@ -187,6 +202,7 @@ void ScoreboardMain::ShowBackground(bool show) {
 // --- The sheet windows' commands --------------------------------------------------------------
 
 void ScoreboardMain::CloseLink() {
+    loader_.Supersede();
     link_.CloseLink();
 }
 
@@ -211,7 +227,9 @@ void ScoreboardMain::BringRestWindowToFront() {
     rest_.BringToFrontIfVisible();
 }
 
-void ScoreboardMain::RefreshSheetWindow(Form& /*window*/) {}
+void ScoreboardMain::RefreshSheetWindow(Form& window) {
+    loader_.RefreshSheetWindow(window);
+}
 
 // --- The link's -------------------------------------------------------------------------------
 
@@ -220,7 +238,13 @@ void ScoreboardMain::SetLiveBoxCaption(std::string_view caption) {
 }
 
 void ScoreboardMain::HideSheetWindows() {
-    sheets_->HideAll();
+    // A sheet still being read for the strip is not shown after it.
+    loader_.Supersede();
+    sheets_.HideAll();
+}
+
+void ScoreboardMain::SetCurrentStripText(std::string text) {
+    link_.SetCurrentStripText(std::move(text));
 }
 
 void ScoreboardMain::StartLiveMode() {
@@ -232,7 +256,7 @@ void ScoreboardMain::ShowLiveBox() {
     if (lowResolution_) {
         box_.Window().Show();
     } else {
-        sheets_->SetLiveBoxFramesVisible(true);
+        sheets_.SetLiveBoxFramesVisible(true);
     }
 }
 
@@ -240,14 +264,14 @@ void ScoreboardMain::HideLiveBox() {
     if (lowResolution_) {
         box_.Window().Hide();
     } else {
-        sheets_->SetLiveBoxFramesVisible(false);
+        sheets_.SetLiveBoxFramesVisible(false);
     }
 }
 
 // --- The live box reset's ---------------------------------------------------------------------
 
 void ScoreboardMain::HideSheetWindow() {
-    sheets_->HideKind(sheet_.SheetHeader.SheetKind);
+    sheets_.HideKind(sheet_.SheetHeader.SheetKind);
 }
 
 void ScoreboardMain::HideRestPeriodWindow() {

@@ -14,6 +14,7 @@
 #include "form/Picture.h"
 #include "form/qt/FormView.h"
 #include "form/qt/QtScheduler.h"
+#include "form/qt/QtWorkerThreads.h"
 #include "link/BoutState.h"
 #include "link/BoutStateDispatcher.h"
 #include "link/DataFolders.h"
@@ -24,6 +25,7 @@
 #include "platform/KeyState.h"
 #include "platform/Taskbar.h"
 #include "platform/WorkArea.h"
+#include "scoreboard/loader/SheetLoader.h"
 #include "scoreboard/sheets/ScoreSheet.h"
 #include "scoreboard/shell/BlackBackground.h"
 #include "scoreboard/shell/ControlWindow.h"
@@ -61,7 +63,8 @@ struct ScoreboardMainSetup {
 class ScoreboardMain final : private ScoreboardCommands,
                              private SheetWindowHost,
                              private ScoreboardLinkHost,
-                             private LiveBoxResetListener {
+                             private LiveBoxResetListener,
+                             private SheetLoaderHost {
 public:
     // The hidden start-up window's load: the lamp pictures, the screen measures and the choice
     // of the window set.
@@ -83,7 +86,7 @@ public:
 
     bool LowResolution() const { return lowResolution_; }
     const ScreenMeasures& Screen() const { return screen_; }
-    bool LiveBoxWanted() const { return liveBoxWanted_; }
+    bool LiveBoxWanted() const override { return liveBoxWanted_; }
 
     ControlWindow& Control() { return control_; }
     ToastWindow& Toast() { return toast_; }
@@ -91,8 +94,9 @@ public:
     Form& LoRezLiveBoxWindow() { return liveBoxWindow_; }
     LiveBox& Box() { return box_; }
     ScoreboardRestPeriod& RestPeriod() { return rest_; }
-    SheetWindows& Sheets() { return *sheets_; }
+    SheetWindows& Sheets() { return sheets_; }
     ScoreboardLink& Link() { return link_; }
+    SheetLoader& Loader() { return loader_; }
     BoutState& State() { return state_; }
     const ScoreSheetState& Sheet() const { return sheet_; }
     const StripNamesTable& Names() const { return names_; }
@@ -118,17 +122,20 @@ private:
     void ResetBox() override { box_.ResetLiveBox(); }
     void HideSheetWindows() override;
     void StartLiveMode() override;
+    // The loader's.
+    void SetCurrentStripText(std::string text) override;
+    void LetPendingEventsRun() override { pump_.LetPendingEventsRun(); }
     // The live box reset's.
     void HideSheetWindow() override;
     void HideRestPeriodWindow() override;
 
     void InitScoreboard();
     void SheetWindowMade(Form& window);
+    void ShowSheetWindowsOnScreen();
     void ShowLiveBox();
     void HideLiveBox();
     // The steps of "Load Saved File" that need a chosen file.
     void LoadChosenFile(const std::string& path);
-    void LoadScoreSheet(const std::string& path);
     void MakeView(Form& form, FormView* parent = nullptr);
 
     ScoreboardMainSetup setup_;
@@ -148,11 +155,14 @@ private:
     LiveBox box_;
     LiveBoxListener boxListener_{box_};
     ScoreboardRestPeriod rest_;
-    std::unique_ptr<SheetWindows> sheets_;
+    SheetWindows sheets_;
     QtEventPump pump_;
     QtAnnouncementSocket announcements_;
     QtBoutConnection connection_;
     ScoreboardLink link_;
+    SheetLoader loader_;
+    // After the loader: gone first, so no read ends into a loader that is gone.
+    QtWorkerThreads workers_;
     bool liveBoxWanted_ = false;
     bool quitting_ = false;
     // Last, so they go first: they watch the forms.

@@ -47,6 +47,25 @@ LiveBox::LiveBox(Form& window, BoutState& state, LiveBoxPictures pictures, TeamR
       team_(team),
       windows_(windows) {}
 
+void LiveBox::MoveTo(Form& window) {
+    Form& from = *window_;
+    window_ = &window;
+    if (&from == &window) return;
+    window.Element("fraBox").SetCaption(from.Element("fraBox").Caption());
+    for (const ElementDef& def : LiveBoxFrame(0, 0).children) {
+        const Element source = from.Element(def.name);
+        Element target = window.Element(def.name);
+        if (!source.Exists() || !target.Exists()) continue;
+        target.SetCaption(source.Caption());
+        target.SetForeColour(source.ForeColour());
+        target.SetBackColour(source.BackColour());
+        target.SetBorderColour(source.BorderColour());
+        target.SetFillColour(source.FillColour());
+        target.SetVisible(source.Visible());
+        target.SetPicture(source.Picture());
+    }
+}
+
 void LiveBox::ApplyLiveIdentity(const IdentityMessage& m) {
     StoreIdentity(state_, m);
     const IdentityGroup& identity = state_.Identity;

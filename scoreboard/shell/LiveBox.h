@@ -56,6 +56,9 @@ public:
 
     // The loader moves the box to the sheet window in use; elements it lacks are skipped.
     void SetWindow(Form& window) { window_ = &window; }
+    // Moves the box to `window` with what it shows: the caption of `fraBox` and the look of
+    // every element of the box are carried over, so the strip and the bout stay in view.
+    void MoveTo(Form& window);
     Form& Window() const { return *window_; }
 
     // The appliers of messages of kind 1 to 4: each keeps the message in the state first.

@@ -116,6 +116,8 @@ TEST(ScoreboardStartTest, ALoadedFileEndsLiveModeAndIsRead) {
     scoreboard.Files().answer = file;
 
     scoreboard.Control().Click("cmdLoad");
+    // The file is read off the user-interface thread.
+    ASSERT_TRUE(testing::WaitUntil([&] { return !scoreboard.Main().Loader().Busy(); }));
 
     EXPECT_FALSE(scoreboard.Main().LiveBoxWanted());
     EXPECT_FALSE(scoreboard.Main().LoRezLiveBoxWindow().Visible());

@@ -219,9 +219,14 @@ TEST(DemoScriptTest, EachBoutIsRecordedOnTheSheetItAnnounces) {
         const ScoreSheetState before = script.Sheet();
         if (before.SheetHeader.PoolValueA == 0) ++poolsStarted;
         const DemoLoop loop = script.NextLoop();
-        const auto sheetStep = std::find_if(loop.Steps.begin(), loop.Steps.end(),
-                                            [](const DemoStep& s) { return s.Sheet.has_value(); });
-        ASSERT_NE(sheetStep, loop.Steps.end());
+        // The sheet goes out as the bout begins and again once it is recorded.
+        const auto hasSheet = [](const DemoStep& s) { return s.Sheet.has_value(); };
+        const auto firstSheet = std::find_if(loop.Steps.begin(), loop.Steps.end(), hasSheet);
+        ASSERT_NE(firstSheet, loop.Steps.end());
+        const auto last = std::find_if(loop.Steps.rbegin(), loop.Steps.rend(), hasSheet);
+        ASSERT_NE(last, loop.Steps.rend());
+        const auto sheetStep = std::prev(last.base());
+        ASSERT_NE(firstSheet, sheetStep);
         EXPECT_EQ(sheetStep->SheetPath, script.Folder().LocalPath("strip7.veks"));
         const Decoded d = DecodeLoop(DemoLoop{{*sheetStep}, 0});
         ASSERT_EQ(d.Sheets.size(), 1u);
@@ -238,6 +243,7 @@ TEST(DemoScriptTest, EachBoutIsRecordedOnTheSheetItAnnounces) {
         // One bout more than the pool the loop started from (a fresh pool when it was done).
         const ScoreSheetState start = before.SheetHeader.PoolValueA == 0 ? DemoPool("7") : before;
         EXPECT_EQ(fenced(after), fenced(start) + 1) << "loop " << i;
+        EXPECT_EQ(fenced(*firstSheet->Sheet), fenced(start)) << "loop " << i;
         // The final score of the bout is the one the last individual status carried.
         const auto& bout =
             std::find_if(after.PoolBouts.begin(), after.PoolBouts.end(), [&](const PoolBout& b) {

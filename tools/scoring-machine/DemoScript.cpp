@@ -216,6 +216,17 @@ SideIdentity TeamSide(const char* name, const char* country, const DemoFolder& f
     return side;
 }
 
+// The pool as it stands, written to the strip's sheet file and announced.
+void SendPoolSheet(LoopBuilder& b, const DemoFolder& folder, int strip, const ScoreSheetState& pool,
+                   std::int32_t clockMs) {
+    ScoreSheetState sheet = pool;
+    sheet.SheetHeader.ClockMs = clockMs;
+    ScoreSheetMessage sheetMessage;
+    sheetMessage.ScoreSheetFile = folder.SentPath(DemoSheetFile(strip));
+    b.SendSheet(EncodeScoreSheet(sheetMessage), std::move(sheet),
+                folder.LocalPath(DemoSheetFile(strip)));
+}
+
 }  // namespace
 
 ScoreSheetState DemoPool(const std::string& stripText) {
@@ -247,6 +258,8 @@ DemoLoop DemoScript::NextLoop() {
     b.Send(EncodeIdentity(identity));
     b.SendStatus(loops_ == 0 ? kIntroSound : kWeaponSound);
     b.SendClock();
+    // The pool sheet as the bout begins, so that a desk that connects now sees the pool.
+    SendPoolSheet(b, folder_, config_.StripNumber, sheet_, bout.RemainingMs);
     b.Wait(1000);
 
     // First period.
@@ -342,12 +355,7 @@ DemoLoop DemoScript::NextLoop() {
 
     // The bout goes on the pool sheet, and the sheet is announced.
     if (row) RecordPoolBout(sheet_, *row, bout.ScoreLeft, bout.ScoreRight);
-    ScoreSheetState sheet = sheet_;
-    sheet.SheetHeader.ClockMs = bout.RemainingMs;
-    ScoreSheetMessage sheetMessage;
-    sheetMessage.ScoreSheetFile = folder_.SentPath(DemoSheetFile(config_.StripNumber));
-    b.SendSheet(EncodeScoreSheet(sheetMessage), std::move(sheet),
-                folder_.LocalPath(DemoSheetFile(config_.StripNumber)));
+    SendPoolSheet(b, folder_, config_.StripNumber, sheet_, bout.RemainingMs);
     b.Wait(3000);
 
     // A "Best 2 of 3" match: the match counters count the bouts won.
