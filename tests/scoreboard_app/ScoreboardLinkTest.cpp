@@ -6,11 +6,14 @@
 #include <memory>
 
 #include "link/WireMessages.h"
+#include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "tests/link_qt/WaitUntil.h"
 #include "tests/scoreboard_app/TestScoreboard.h"
 #include "tools/scoring-machine/Announcer.h"
 #include "tools/scoring-machine/ClientHub.h"
+#include "tools/sheetgen/SampleSheets.h"
+#include "tools/sheetgen/SheetWriter.h"
 
 namespace vek {
 namespace {
@@ -69,11 +72,13 @@ std::vector<std::uint8_t> BoutMessages() {
 
 class ScoreboardLinkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { StartOn(ScoreboardDesktop{}); }
+
+    void StartOn(ScoreboardDesktop desktop) {
         stand = std::make_unique<CountingHub>();
         ASSERT_NE(stand->hub.Port(), 0);
         strip.boutStreamPort = stand->hub.Port();
-        scoreboard = std::make_unique<TestScoreboard>(ScoreboardDesktop{}, strip.Ports());
+        scoreboard = std::make_unique<TestScoreboard>(std::move(desktop), strip.Ports());
         scoreboard->Main().Start();
         scoreboard->Main().SelectStrip(kStripText);
     }
@@ -195,6 +200,45 @@ TEST_F(ScoreboardLinkTest, AStripWhosePortIsTakenShowsThePortConflictToastAndLea
     EXPECT_EQ(toast.Message(), "Port in use: Selected strip can't be loaded");
     EXPECT_TRUE(toast.Window().Element("tmrAutoHide").Enabled());
     EXPECT_EQ(toast.Window().Element("tmrAutoHide").Interval(), 10000);
+}
+
+TEST_F(ScoreboardLinkTest, TheStripsScoreSheetShowsItsPoolWithTheLiveBoxInIt) {
+    // A large screen: the pool window carries the box.
+    scoreboard.reset();
+    StartOn(
+        ScoreboardDesktop{.screen = {0, 0, 1920, 1080}, .sheetLayouts = ScoreboardSheetLayouts()});
+    TestScoreboard& sb = *scoreboard;
+    sb.Control().Click("cmdNetConnect");
+    StartAnnouncing();
+    ASSERT_TRUE(WaitUntil([&] { return stand->greeted == 1; }));
+    stand->hub.SendToAll(BoutMessages());
+    ASSERT_TRUE(WaitUntil([&] { return sb.Box("lblScore_Left").Caption() == "5"; }));
+
+    const std::string file = sb.Folder() + "/strip140.veks";
+    ScoreSheetState pool = SamplePool(10);
+    ASSERT_TRUE(RecordPoolBout(pool, 0, 5, 2));
+    ASSERT_TRUE(WriteScoreSheet(file, pool));
+    ScoreSheetMessage sheet;
+    sheet.ScoreSheetFile = file;
+    stand->hub.SendToAll(EncodeScoreSheet(sheet));
+
+    Form* window = sb.Main().Sheets().Window(SheetSlot::Pool16);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return window->Visible(); }));
+    EXPECT_EQ(window->Name(), "frmPool16_720");
+    EXPECT_EQ(&sb.Main().Box().Window(), window);
+    // The box kept what it showed and keeps following the bout in its new place.
+    EXPECT_EQ(window->Element("fraBox").Caption(), "Vek-TV Strip # B3 (140)");
+    EXPECT_EQ(window->Element("lblScore_Left").Caption(), "5");
+    EXPECT_EQ(window->Element("lblStripNum").Caption(), " B3 (140)");
+    EXPECT_FALSE(sb.Main().LoRezLiveBoxWindow().Visible());
+
+    // "Done" on the sheet: the link closes and the control window comes back.
+    window->Click("cmdDone");
+    EXPECT_FALSE(window->Visible());
+    EXPECT_EQ(sb.ConnectCaption(), "Connect to Selected Strip");
+    EXPECT_EQ(window->Element("fraBox").Caption(), "Vek-TV Strip #??");
+    ASSERT_TRUE(WaitUntil([&] { return stand->left == 1; }));
 }
 
 }  // namespace
