@@ -27,6 +27,10 @@ inline constexpr Colour kWindowBackground = kWhite;  // grid cells, names, posit
 inline constexpr Colour kSilver = 0xC0C0C0;          // blanked lines, the side panel
 inline constexpr Colour kDiagonal = kBlack;
 inline constexpr Colour kVictories = kButtonFace;  // `Vs` boxes
+inline constexpr Colour kCellText = kBlack;
+inline constexpr Colour kFirstOfBout = 0x008000;   // the bout on the strip, first fencer's cell
+inline constexpr Colour kSecondOfBout = 0xC00000;  // the same bout, second fencer's cell
+inline constexpr Colour kHighlightText = kWhite;
 }  // namespace PoolColours
 
 // The result columns of a line, left to right: `Vs`, `TS`, `TR`, `Ind`, `Pl`.

@@ -9,19 +9,10 @@
 
 #include "form/Form.h"
 #include "form/FormTypes.h"
+#include "scoreboard/pool/PoolLayouts.h"
 #include "scoreboard/sheets/ScoreSheet.h"
 
 namespace vek {
-
-namespace PoolColours {
-inline constexpr Colour kWindowBackground = kWhite;  // normal cells, names, position numbers
-inline constexpr Colour kSilver = 0xC0C0C0;          // blanked lines
-inline constexpr Colour kDiagonal = kBlack;
-inline constexpr Colour kCellText = kBlack;
-inline constexpr Colour kFirstOfBout = 0x008000;   // the bout on the strip, first fencer's cell
-inline constexpr Colour kSecondOfBout = 0xC00000;  // the same bout, second fencer's cell
-inline constexpr Colour kHighlightText = kWhite;
-}  // namespace PoolColours
 
 // The most lines a pool window has.
 inline constexpr int kMaxPoolLines = 16;
