@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kApplicationTitle = "VekScoreboard";
 // Where the sheet windows stand: below the control window and its title bar.
 constexpr int kSheetWindowTop = 1800;
+constexpr int kSheetTopPixels = 180;  // the same on the screen, at the largest scale it meets
 
 PictureAssets ScoreboardAssets() {
     PictureAssets assets;
@@ -30,6 +31,14 @@ ScreenMeasures MeasureScreen(const WorkArea& workArea) {
             .twipsPerPixelY = kTwipsPerPixel};
 }
 
+// The screen in the twips of windows drawn `scale` times larger.
+ScreenMeasures ScreenInViewTwips(const ScreenMeasures& screen, double scale) {
+    ScreenMeasures view = screen;
+    view.widthTwips = static_cast<int>(screen.widthTwips / scale);
+    view.heightTwips = static_cast<int>(screen.heightTwips / scale);
+    return view;
+}
+
 }  // namespace
 
 ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
@@ -38,10 +47,12 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
       assets_(ScoreboardAssets()),
       screen_(MeasureScreen(platform_.workArea)),
       lowResolution_(LowResolutionMode(screen_, platform_.keys.ShiftHeld())),
+      scale_(SheetViewScale(screen_, lowResolution_, setup_.sheetLayouts, kSheetTopPixels)),
+      viewScreen_(ScreenInViewTwips(screen_, scale_)),
       control_(*this, FormServices{&scheduler_, &assets_}),
-      toast_(kApplicationTitle, screen_.widthTwips, screen_.heightTwips,
+      toast_(kApplicationTitle, viewScreen_.widthTwips, viewScreen_.heightTwips,
              FormServices{&scheduler_, &assets_}),
-      background_(screen_, FormServices{&scheduler_, &assets_}),
+      background_(viewScreen_, FormServices{&scheduler_, &assets_}),
       liveBoxWindow_(RepeaterLoRezLayout(), FormServices{&scheduler_, &assets_}),
       box_(liveBoxWindow_, state_, StockLiveBoxPictures(assets_), nullptr, this),
       rest_(box_, lowResolution_, FormServices{&scheduler_, &assets_}),
@@ -77,7 +88,7 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
     InstallQuitKey(liveBoxWindow_, [this] { Quit(); });
     rest_.BringToFrontOnActivationOf(liveBoxWindow_);
     // Top right, beside the control window and clear of the sheet windows at the left.
-    liveBoxWindow_.Move(screen_.widthTwips - liveBoxWindow_.Width(), 0, liveBoxWindow_.Width(),
+    liveBoxWindow_.Move(viewScreen_.widthTwips - liveBoxWindow_.Width(), 0, liveBoxWindow_.Width(),
                         liveBoxWindow_.Height());
 
     if (setup_.views) {
@@ -96,7 +107,7 @@ ScoreboardMain::~ScoreboardMain() {
 }
 
 void ScoreboardMain::MakeView(Form& form, FormView* parent) {
-    views_.emplace_back(&form, std::make_unique<FormView>(form, 1.0, parent));
+    views_.emplace_back(&form, std::make_unique<FormView>(form, scale_, parent));
 }
 
 FormView* ScoreboardMain::ViewOf(const Form& form) const {

@@ -86,6 +86,7 @@ public:
 
     bool LowResolution() const { return lowResolution_; }
     const ScreenMeasures& Screen() const { return screen_; }
+    double ViewScale() const { return scale_; }
     bool LiveBoxWanted() const override { return liveBoxWanted_; }
 
     ControlWindow& Control() { return control_; }
@@ -144,6 +145,9 @@ private:
     PictureAssets assets_;
     ScreenMeasures screen_;
     bool lowResolution_ = false;
+    // How much larger the windows are drawn, and the screen in the windows' own twips.
+    double scale_ = 1;
+    ScreenMeasures viewScreen_;
     BoutState state_;
     BoutStateDispatcher dispatcher_{state_};
     ScoreSheetState sheet_;

@@ -1,6 +1,11 @@
 // The sheet windows in use.
 #include "scoreboard/shell/SheetWindows.h"
 
+#include <algorithm>
+
+#include "form/Twips.h"
+#include "scoreboard/shell/LiveBoxLayout.h"
+
 namespace vek {
 
 SheetWindows::SheetWindows(bool lowResolutionMode, const SheetLayoutSource& layouts,
@@ -15,6 +20,30 @@ SheetWindows::SheetWindows(bool lowResolutionMode, const SheetLayoutSource& layo
         window->Hide();
         if (made) made(*window);
     }
+}
+
+double SheetViewScale(const ScreenMeasures& screen, bool lowResolutionMode,
+                      const SheetLayoutSource& layouts, int topPixels) {
+    // A window frame's title bar and borders, which do not grow with the window.
+    constexpr double kFramePixels = 40;
+    constexpr double kLargest = 3;
+    const SheetWindowNames names = SheetWindowsFor(lowResolutionMode);
+    double width = 0;
+    double height = 0;
+    for (std::string_view name :
+         {names.pool8, names.pool16, names.table8, names.table16, names.team}) {
+        const std::optional<FormDef> layout = layouts ? layouts(name) : std::nullopt;
+        if (!layout) continue;
+        width = std::max(width, static_cast<double>(layout->width) / kTwipsPerPixel);
+        height = std::max(height, static_cast<double>(layout->height) / kTwipsPerPixel);
+    }
+    if (width <= 0 || height <= 0) return 1;
+    // The small windows' live box stands beside the sheet window.
+    if (lowResolutionMode)
+        width += static_cast<double>(RepeaterLoRezLayout().width) / kTwipsPerPixel;
+    const double across = (screen.WidthPixels() - kFramePixels) / width;
+    const double down = (screen.HeightPixels() - topPixels - kFramePixels) / height;
+    return std::clamp(std::min(across, down), 1.0, kLargest);
 }
 
 std::string_view SheetWindows::NameOf(SheetSlot slot) const {

@@ -21,6 +21,13 @@ enum class SheetSlot : std::uint8_t { Pool8, Pool16, Table8, Table16, Team };
 // The layout of a sheet window by its name; nothing for a window this build does not have.
 using SheetLayoutSource = std::function<std::optional<FormDef>(std::string_view name)>;
 
+// How much larger than at 15 twips a pixel the scoreboard draws its windows, so that the sheet
+// window in use (and, on a small screen, the live box window beside it) fills the screen as far
+// as it can: the windows were laid out for much smaller screens than a desk has today. At
+// least 1; `topPixels` stay free above the sheet window for the control window.
+double SheetViewScale(const ScreenMeasures& screen, bool lowResolutionMode,
+                      const SheetLayoutSource& layouts, int topPixels);
+
 class SheetWindows {
 public:
     // Every window of the set whose layout `layouts` gives is made at once, hidden, and handed
