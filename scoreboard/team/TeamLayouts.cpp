@@ -138,11 +138,11 @@ ElementDef TeamFrame(const Draw& d, const Side& side) {
     reserve.index = kTeamNameRows - 1;
     inside.push_back(std::move(reserve));
 
-    const int upTop = reserveTop + kRowHeight + 180;
+    const int upTop = reserveTop + kRowHeight + 120;
     inside.push_back(
         d.Box("txtTeam" + x + "Up", 240, upTop, 6120, 660, d.Arial(20, true), Alignment::Centre));
-    const int nextTop = upTop + 660 + 120;
-    inside.push_back(d.Label("lblNextTitle" + x, "Up next:", 240, nextTop + 60, 1740, 560,
+    const int nextTop = upTop + 660 + 90;
+    inside.push_back(d.Label("lblNextTitle" + x, "Up next:", 240, nextTop + 30, 1740, 500,
                              d.Arial(15.75, true)));
     inside.push_back(d.Box("txtTeam" + x + "Next", 1980, nextTop, 4380, 560, d.Arial(15.75)));
 
@@ -163,30 +163,30 @@ ElementDef TeamFrame(const Draw& d, const Side& side) {
 void AddMiddle(const Draw& d, std::vector<ElementDef>& out) {
     out.push_back(d.Label("Label1", "Team Round", kMiddleLeft, 180, kMiddleWidth, 760,
                           d.Arial(28, true), Alignment::Centre));
-    ElementDef round = d.Label("lblRound", "1", kMiddleLeft + (kMiddleWidth - 2925) / 2, 1020, 2925,
-                               1920, d.Arial(96, true), Alignment::Centre);
+    ElementDef round = d.Label("lblRound", "1", kMiddleLeft + (kMiddleWidth - 2925) / 2, 960, 2925,
+                               1740, d.Arial(84, true), Alignment::Centre);
     round.fore = kRound;
     round.back = kBoxes;
     round.transparent = false;
     out.push_back(std::move(round));
     ElementDef pair = d.Label("lblRoundPair", "  vs  ", kMiddleLeft + (kMiddleWidth - 4200) / 2,
-                              3120, 4200, 960, d.Arial(36, true), Alignment::Centre);
+                              2880, 4200, 900, d.Arial(33, true), Alignment::Centre);
     pair.fore = kRound;
     pair.back = kBoxes;
     pair.transparent = false;
     pair.bordered = true;
     out.push_back(std::move(pair));
 
-    const int listTop = 4320;
+    const int listTop = 3960;
     out.push_back(d.Label("lblOrderTitle", "Relay order:", kMiddleLeft, listTop + 60, 2820, 560,
                           d.Arial(15.75, true), Alignment::Right));
     out.push_back({.name = "lstOrderTeamBouts",
                    .kind = ElementKind::List,
                    .left = d(kMiddleLeft + 3000),
                    .top = d(listTop),
-                   .width = d(1800),
+                   .width = d(2000),
                    .height = d(kFrameTop + kFrameHeight - listTop),
-                   .font = d.Arial(14.25, true)});
+                   .font = d.Arial(15.75, true)});
 }
 
 // Strip, start time, referee and format in the bottom band, the buttons at its right end
