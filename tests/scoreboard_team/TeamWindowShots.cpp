@@ -1,6 +1,7 @@
 // Pictures of the two team windows, for looking at them: each window drawn by the generic
 // renderer and filled by the team sheet from a sample match after four relay bouts, once as a
-// relay and once as "Best 5 of 9", with a live bout in the large-screen window.
+// relay and once as "Best 5 of 9", then a relay with all nine bouts fenced and its winners
+// marked, with a live bout in the large-screen window.
 //   vek-team-window-shots [FOLDER]   (default build/screenshots; run with an offscreen or X
 //                                     display)
 #include <QApplication>
@@ -21,8 +22,9 @@
 namespace vek {
 namespace {
 
+// `finished`: the remaining five relay bouts fenced too, so the winners are marked.
 bool Shoot(const PictureAssets& assets, std::string_view name, std::int16_t format,
-           const char* label, const QString& folder) {
+           const char* label, const QString& folder, bool finished = false) {
     Form window{TeamWindowLayout(name), {.assets = &assets}};
     Form liveBox{RepeaterLoRezLayout(), {.assets = &assets}};
     Form& box = IsLowResolutionTeamWindow(name) ? liveBox : window;
@@ -30,6 +32,10 @@ bool Shoot(const PictureAssets& assets, std::string_view name, std::int16_t form
     TeamSheet team{window, sheet, [&box]() -> Form& { return box; }};
     team.ResetTeamSheet();
     sheet = SampleTeam(format);
+    if (finished) {
+        const int totals[5][2] = {{24, 25}, {30, 28}, {35, 31}, {39, 36}, {45, 38}};
+        for (const auto& t : totals) RecordTeamBout(sheet, t[0], t[1]);
+    }
     Element order = window.Element("lstOrderTeamBouts");
     order.Clear();
     for (const std::string& line : sheet.TeamOrder) order.AddItem(line);
@@ -75,6 +81,7 @@ int main(int argc, char** argv) {
     for (const std::string_view name : {vek::TeamWindows::kLoRez, vek::TeamWindows::kLarge}) {
         ok &= vek::Shoot(assets, name, vek::MatchTypes::Relay, "relay", folder);
         ok &= vek::Shoot(assets, name, vek::MatchTypes::BestFiveOfNine, "best5of9", folder);
+        ok &= vek::Shoot(assets, name, vek::MatchTypes::Relay, "relay-finished", folder, true);
     }
     return ok ? 0 : 1;
 }
