@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Saves pictures of the two team relay windows, each filled by the team sheet with a sample
+# match after four relay bouts (a relay and a "Best 5 of 9") and a finished relay, drawn
+# offscreen by the generic renderer:
+#   ./scripts/screenshot-team.sh [FOLDER]      (default build/screenshots)
+# VEK_BUILD_DIR picks another build folder (default build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${VEK_BUILD_DIR:-build}
+out=${1:-$build/screenshots}
+if [ ! -x "$build/bin/vek-team-window-shots" ]; then
+    cmake -S . -B "$build" -G Ninja >/dev/null
+    cmake --build "$build" -j2 --target vek-team-window-shots
+fi
+QT_QPA_PLATFORM=offscreen "$build/bin/vek-team-window-shots" "$out"

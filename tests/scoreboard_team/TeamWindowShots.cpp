@@ -1,0 +1,87 @@
+// Pictures of the two team windows, for looking at them: each window drawn by the generic
+// renderer and filled by the team sheet from a sample match after four relay bouts, once as a
+// relay and once as "Best 5 of 9", then a relay with all nine bouts fenced and its winners
+// marked, with a live bout in the large-screen window.
+//   vek-team-window-shots [FOLDER]   (default build/screenshots; run with an offscreen or X
+//                                     display)
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <cstdio>
+#include <string>
+
+#include "form/Form.h"
+#include "form/Picture.h"
+#include "form/qt/FormView.h"
+#include "repeater/board/artwork/RepeaterArtwork.h"
+#include "scoreboard/shell/LiveBoxLayout.h"
+#include "scoreboard/team/TeamLayouts.h"
+#include "scoreboard/team/TeamSheet.h"
+#include "tools/sheetgen/SampleSheets.h"
+
+namespace vek {
+namespace {
+
+// `finished`: the remaining five relay bouts fenced too, so the winners are marked.
+bool Shoot(const PictureAssets& assets, std::string_view name, std::int16_t format,
+           const char* label, const QString& folder, bool finished = false) {
+    Form window{TeamWindowLayout(name), {.assets = &assets}};
+    Form liveBox{RepeaterLoRezLayout(), {.assets = &assets}};
+    Form& box = IsLowResolutionTeamWindow(name) ? liveBox : window;
+    ScoreSheetState sheet = SampleTeam(format);
+    TeamSheet team{window, sheet, [&box]() -> Form& { return box; }};
+    team.ResetTeamSheet();
+    sheet = SampleTeam(format);
+    if (finished) {
+        const int totals[5][2] = {{24, 25}, {30, 28}, {35, 31}, {39, 36}, {45, 38}};
+        for (const auto& t : totals) RecordTeamBout(sheet, t[0], t[1]);
+    }
+    Element order = window.Element("lstOrderTeamBouts");
+    order.Clear();
+    for (const std::string& line : sheet.TeamOrder) order.AddItem(line);
+    box.Element("fraBox").SetCaption("Vek-TV Strip #12");
+    // Nothing in the sheet fills these; they are filled here to see where they go.
+    window.Element("lblStartTime").SetCaption("14:20");
+    window.Element("lblRefName").SetCaption("DUPONT Claire");
+    team.FillTeamNames();
+    team.FillTeamSheet();
+
+    // The live bout.
+    const RelayPair now = *RelayPairOf(sheet.TeamOrder[4]);
+    box.Element("lblLeftName").SetCaption(sheet.FencerList.Entry(now.first).DisplayName);
+    box.Element("lblRightName").SetCaption(sheet.FencerList.Entry(now.last).DisplayName);
+    for (const char* element : {"lblLeftName", "lblRightName"}) {
+        box.Element(element).SetForeColour(LiveBoxColours::kIdleName);
+    }
+    box.Element("lblScore_Left").SetCaption("22");
+    box.Element("lblScore_Right").SetCaption("21");
+    box.Element("lblMins").SetCaption("1");
+    box.Element("lblSecs").SetCaption("42");
+
+    FormView view(window);
+    view.show();
+    QApplication::processEvents();
+    const QString file =
+        folder + "/team-" + QString::fromUtf8(name.data(), name.size()) + "-" + label + ".png";
+    const bool saved = view.grab().save(file, "PNG");
+    std::printf("%s\n", file.toLocal8Bit().constData());
+    return saved;
+}
+
+}  // namespace
+}  // namespace vek
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : "build/screenshots";
+    if (!QDir().mkpath(folder)) return 1;
+    vek::PictureAssets assets;
+    vek::RegisterRepeaterArtwork(assets);
+    bool ok = true;
+    for (const std::string_view name : {vek::TeamWindows::kLoRez, vek::TeamWindows::kLarge}) {
+        ok &= vek::Shoot(assets, name, vek::MatchTypes::Relay, "relay", folder);
+        ok &= vek::Shoot(assets, name, vek::MatchTypes::BestFiveOfNine, "best5of9", folder);
+        ok &= vek::Shoot(assets, name, vek::MatchTypes::Relay, "relay-finished", folder, true);
+    }
+    return ok ? 0 : 1;
+}
