@@ -54,10 +54,14 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
              FormServices{&scheduler_, &assets_}),
       background_(viewScreen_, FormServices{&scheduler_, &assets_}),
       liveBoxWindow_(RepeaterLoRezLayout(), FormServices{&scheduler_, &assets_}),
-      box_(liveBoxWindow_, state_, StockLiveBoxPictures(assets_), nullptr, this),
+      box_(liveBoxWindow_, state_, StockLiveBoxPictures(assets_), this, this),
       rest_(box_, lowResolution_, FormServices{&scheduler_, &assets_}),
       sheets_(lowResolution_, setup_.sheetLayouts, FormServices{&scheduler_, &assets_},
               [this](Form& window) { SheetWindowMade(window); }),
+      team_(sheets_.Window(SheetSlot::Team)
+                ? std::make_unique<TeamSheet>(*sheets_.Window(SheetSlot::Team), sheet_,
+                                              [this]() -> Form& { return box_.Window(); })
+                : nullptr),
       link_(ScoreboardLinkParts{.control = control_,
                                 .toast = toast_,
                                 .names = names_,
@@ -77,7 +81,9 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
           .host = *this,
           .workers = workers_,
           .files = std::make_shared<DiskFileLookup>(setup_.folders.DataRoot),
+          .kinds = KindFills(),
       }) {
+    if (team_) team_->ResetTeamSheet();
     dispatcher_.AddListener(boxListener_);
     dispatcher_.AddListener(rest_);
     dispatcher_.AddListener(loader_);
@@ -122,6 +128,27 @@ void ScoreboardMain::SheetWindowMade(Form& window) {
     InstallPoolViewport(window);
     // Below the control window, at the left of the screen.
     window.Move(0, kSheetWindowTop, window.Width(), window.Height());
+}
+
+SheetKindFills ScoreboardMain::KindFills() {
+    SheetKindFills fills;
+    fills.ShowTeam = [this] {
+        if (!team_) return;
+        team_->FillTeamNames();
+        team_->FillTeamSheet();
+    };
+    fills.RefreshTeam = [this](Form&) {
+        if (team_) team_->RefreshTeamWindow();
+    };
+    return fills;
+}
+
+void ScoreboardMain::ShowTeamRound(std::int16_t round) {
+    if (team_) team_->ShowTeamRound(round);
+}
+
+void ScoreboardMain::ShowTeamScores(std::string_view left, std::string_view right) {
+    if (team_) team_->ShowTeamScores(left, right);
 }
 
 void ScoreboardMain::ShowSheetWindowsOnScreen() {

@@ -36,6 +36,7 @@
 #include "scoreboard/shell/SheetWindowCommands.h"
 #include "scoreboard/shell/SheetWindows.h"
 #include "scoreboard/shell/ToastWindow.h"
+#include "scoreboard/team/TeamSheet.h"
 
 namespace vek {
 
@@ -64,7 +65,8 @@ class ScoreboardMain final : private ScoreboardCommands,
                              private SheetWindowHost,
                              private ScoreboardLinkHost,
                              private LiveBoxResetListener,
-                             private SheetLoaderHost {
+                             private SheetLoaderHost,
+                             private TeamRoundListener {
 public:
     // The hidden start-up window's load: the lamp pictures, the screen measures and the choice
     // of the window set.
@@ -126,6 +128,9 @@ private:
     // The loader's.
     void SetCurrentStripText(std::string text) override;
     void LetPendingEventsRun() override { pump_.LetPendingEventsRun(); }
+    // The team sheet's share of the live status.
+    void ShowTeamRound(std::int16_t round) override;
+    void ShowTeamScores(std::string_view left, std::string_view right) override;
     // The live box reset's.
     void HideSheetWindow() override;
     void HideRestPeriodWindow() override;
@@ -133,6 +138,7 @@ private:
     void InitScoreboard();
     void SheetWindowMade(Form& window);
     void ShowSheetWindowsOnScreen();
+    SheetKindFills KindFills();
     void ShowLiveBox();
     void HideLiveBox();
     // The steps of "Load Saved File" that need a chosen file.
@@ -160,6 +166,7 @@ private:
     LiveBoxListener boxListener_{box_};
     ScoreboardRestPeriod rest_;
     SheetWindows sheets_;
+    std::unique_ptr<TeamSheet> team_;  // when the team window exists
     QtEventPump pump_;
     QtAnnouncementSocket announcements_;
     QtBoutConnection connection_;

@@ -95,7 +95,12 @@ void SheetWindows::SetFrameVisible(SheetSlot slot, bool visible) {
 }
 
 void SheetWindows::SetLiveBoxFramesVisible(bool visible) {
-    SetFrameVisible(currentPool_, visible);
+    if (visible) {
+        SetFrameVisible(currentPool_, true);
+    } else {
+        SetFrameVisible(SheetSlot::Pool8, false);
+        SetFrameVisible(SheetSlot::Pool16, false);
+    }
     SetFrameVisible(SheetSlot::Table8, visible);
     SetFrameVisible(SheetSlot::Table16, visible);
     SetFrameVisible(SheetSlot::Team, visible);

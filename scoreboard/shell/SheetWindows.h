@@ -48,8 +48,8 @@ public:
     // The window of a sheet kind: 1 the current pool window, 2 both table windows, 3 the team
     // window; any other kind hides nothing.
     void HideKind(int sheetKind);
-    // `fraBox` in the current pool window, both table windows and the team window (the
-    // large-screen set carries the live box there).
+    // `fraBox` shown in the current pool window, both table windows and the team window (the
+    // large-screen set carries the live box there), or hidden in all five windows.
     void SetLiveBoxFramesVisible(bool visible);
 
 private:

@@ -4,6 +4,7 @@
 
 #include <QUdpSocket>
 
+#include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/shell/SheetWindowCommands.h"
 #include "tests/link_qt/WaitUntil.h"
@@ -128,6 +129,40 @@ TEST(ScoreboardStartTest, ALoadedFileEndsLiveModeAndIsRead) {
     scoreboard.Control().Click("cmdNetConnect");
     EXPECT_TRUE(scoreboard.Main().LiveBoxWanted());
     EXPECT_TRUE(scoreboard.Main().LoRezLiveBoxWindow().Visible());
+}
+
+TEST(ScoreboardStartTest, ASavedSheetOpensInTheWindowOfItsKindAndSize) {
+    struct Case {
+        ScoreSheetState sheet;
+        SheetSlot window;
+    };
+    const Case cases[] = {
+        {SamplePool(6), SheetSlot::Pool8},
+        {SamplePool(12), SheetSlot::Pool16},
+        {SampleTeam(MatchTypes::Relay), SheetSlot::Team},
+    };
+    for (const bool lowResolution : {true, false}) {
+        TestScoreboard scoreboard(
+            ScoreboardDesktop{.screen = {0, 0, lowResolution ? 1280 : 1920, 1080},
+                              .sheetLayouts = ScoreboardSheetLayouts()});
+        ScoreboardMain& main = scoreboard.Main();
+        main.Start();
+        for (const Case& c : cases) {
+            const std::string file = scoreboard.Folder() + "/sheet.veks";
+            ASSERT_TRUE(WriteScoreSheet(file, c.sheet));
+            main.OpenSavedFile(file);
+            ASSERT_TRUE(testing::WaitUntil([&] { return !main.Loader().Busy(); }));
+            Form* window = main.Sheets().Window(c.window);
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(window->Visible()) << window->Name();
+            EXPECT_EQ(&main.Box().Window(), lowResolution ? &main.LoRezLiveBoxWindow() : window);
+            // Not live: the box is not shown with the sheet.
+            EXPECT_FALSE(main.LoRezLiveBoxWindow().Visible());
+            if (!lowResolution) {
+                EXPECT_FALSE(window->Element("fraBox").Visible()) << window->Name();
+            }
+        }
+    }
 }
 
 TEST(ScoreboardStartTest, DoneClosesTheLinkAndShowControlsTurnsTheControlWindowOver) {
