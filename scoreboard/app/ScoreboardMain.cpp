@@ -62,6 +62,11 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
                 ? std::make_unique<TeamSheet>(*sheets_.Window(SheetSlot::Team), sheet_,
                                               [this]() -> Form& { return box_.Window(); })
                 : nullptr),
+      tables_(sheets_.Window(SheetSlot::Table8) && sheets_.Window(SheetSlot::Table16)
+                  ? std::make_unique<TableSheet>(
+                        *sheets_.Window(SheetSlot::Table8), *sheets_.Window(SheetSlot::Table16),
+                        sheet_, [this] { return box_.Window().Element("fraBox").Caption(); })
+                  : nullptr),
       link_(ScoreboardLinkParts{.control = control_,
                                 .toast = toast_,
                                 .names = names_,
@@ -81,6 +86,7 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
           .host = *this,
           .workers = workers_,
           .files = std::make_shared<DiskFileLookup>(setup_.folders.DataRoot),
+          .tables = tables_.get(),
           .kinds = KindFills(),
       }) {
     if (team_) team_->ResetTeamSheet();

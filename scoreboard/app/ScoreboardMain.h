@@ -166,7 +166,8 @@ private:
     LiveBoxListener boxListener_{box_};
     ScoreboardRestPeriod rest_;
     SheetWindows sheets_;
-    std::unique_ptr<TeamSheet> team_;  // when the team window exists
+    std::unique_ptr<TeamSheet> team_;     // when the team window exists
+    std::unique_ptr<TableSheet> tables_;  // when both table windows exist
     QtEventPump pump_;
     QtAnnouncementSocket announcements_;
     QtBoutConnection connection_;

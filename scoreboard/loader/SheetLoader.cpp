@@ -183,11 +183,32 @@ void SheetLoader::ShowPool() {
 }
 
 void SheetLoader::ShowTables() {
-    const SheetSlot table =
-        parts_.sheet.SheetHeader.TableSize == 8 ? SheetSlot::Table8 : SheetSlot::Table16;
-    Form* window = parts_.windows.Window(table);
-    MoveLiveBoxTo(parts_.lowResolutionMode || !window ? parts_.loRezBoxWindow : *window);
-    if (parts_.kinds.ShowTables) parts_.kinds.ShowTables();
+    TableSheet* tables = parts_.tables;
+    if (!tables) {
+        MoveLiveBoxTo(parts_.loRezBoxWindow);
+        return;
+    }
+    // The seeding decides the table in use; the live box goes to the window that is shown.
+    tables->SeedTables();
+    const SheetHeader& header = parts_.sheet.SheetHeader;
+    const int size = header.TableSize == 16 ? 16 : 8;
+    Form& table = tables->Window(size);
+    Form& other = tables->Window(size == 16 ? 8 : 16);
+    MoveLiveBoxTo(parts_.lowResolutionMode ? parts_.loRezBoxWindow : table);
+    // The new table takes the place of the one shown before, wherever the operator put it.
+    if (other.Visible()) {
+        const int left = other.Left();
+        const int top = other.Top();
+        other.Hide();
+        table.Move(left, top, table.Width(), table.Height());
+    }
+    if (header.MatchType == MatchTypes::BestTwoOfThree) tables->ShowMatchTexts();
+    if (size == 16) {
+        tables->FillTableOf16();
+    } else {
+        tables->FillTableOf8();
+    }
+    table.Show();
     if (parts_.lowResolutionMode && parts_.host.LiveBoxWanted()) parts_.loRezBoxWindow.Show();
 }
 
@@ -248,7 +269,7 @@ void SheetLoader::RefreshSheetWindow(Form& window) {
         PoolSheet(window, parts_.sheet, [this] { return LiveBoxCaption(); }).UpdatePoolSheet();
     } else if (&window == windows.Window(SheetSlot::Table8) ||
                &window == windows.Window(SheetSlot::Table16)) {
-        if (parts_.kinds.RefreshTables) parts_.kinds.RefreshTables(window);
+        if (parts_.tables) parts_.tables->Activate(window);
     } else if (&window == windows.Window(SheetSlot::Team)) {
         if (parts_.kinds.RefreshTeam) parts_.kinds.RefreshTeam(window);
     }

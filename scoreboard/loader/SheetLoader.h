@@ -18,6 +18,7 @@
 #include "scoreboard/sheets/ScoreSheet.h"
 #include "scoreboard/shell/LiveBox.h"
 #include "scoreboard/shell/SheetWindows.h"
+#include "scoreboard/table/TableSheet.h"
 
 namespace vek {
 
@@ -41,16 +42,12 @@ public:
     virtual void LetPendingEventsRun() = 0;
 };
 
-// The direct-elimination and team sheets' share of a load; each may be left empty.
+// The team sheet's share of a load; each may be left empty.
 struct SheetKindFills {
-    // Table fill, match texts and detail fill, then the table window shown (kind 2); the live
-    // box is already in its window.
-    std::function<void()> ShowTables;
     // Team names and relay fill, which show the team window (kind 3); the relay order list is
     // filled and the live box in its window.
     std::function<void()> ShowTeam;
-    // The window's own refresh on activation, for the table and team windows.
-    std::function<void(Form& window)> RefreshTables;
+    // The team window's own refresh on activation.
     std::function<void(Form& window)> RefreshTeam;
 };
 
@@ -65,6 +62,8 @@ struct SheetLoaderParts {
     WorkerThreads& workers;
     // Finds the files of received paths on the scoring machine's share.
     std::shared_ptr<const ReceivedFileLookup> files;
+    // The direct-elimination sheet on the two table windows, when they exist.
+    TableSheet* tables = nullptr;
     SheetKindFills kinds = {};
 };
 

@@ -139,6 +139,8 @@ TEST(ScoreboardStartTest, ASavedSheetOpensInTheWindowOfItsKindAndSize) {
     const Case cases[] = {
         {SamplePool(6), SheetSlot::Pool8},
         {SamplePool(12), SheetSlot::Pool16},
+        {SampleTable(8), SheetSlot::Table8},
+        {SampleTable(16), SheetSlot::Table16},
         {SampleTeam(MatchTypes::Relay), SheetSlot::Team},
     };
     for (const bool lowResolution : {true, false}) {

@@ -13,6 +13,7 @@
 #include "scoreboard/loader/SheetLoader.h"
 #include "scoreboard/pool/PoolLayouts.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
+#include "scoreboard/table/TableLayouts.h"
 #include "tests/form/QtTestApp.h"
 #include "tests/link_qt/WaitUntil.h"
 #include "tools/sheetgen/SampleSheets.h"
@@ -29,11 +30,16 @@ SheetLayoutSource Layouts() {
     return [](std::string_view name) -> std::optional<FormDef> {
         FormDef pool = PoolWindowLayout(name);
         if (!pool.name.empty()) return pool;
+        FormDef table = TableWindowLayout(name);
+        if (!table.name.empty()) {
+            for (ElementDef& e : table.elements) {
+                if (e.name == "lblFormat") e.caption = "design";
+            }
+            return table;
+        }
         const bool wide = name.ends_with("_720");
         FormDef window{.name = std::string(name), .width = 9000, .height = 9000};
-        if (name.starts_with("frmDE")) {
-            window.elements.push_back({.name = "lblFormat", .caption = "design"});
-        } else if (name.starts_with("frmTeam")) {
+        if (name.starts_with("frmTeam")) {
             window.elements.push_back({.name = "lblTeamFormat", .caption = "design"});
             window.elements.push_back({.name = "lblAll9", .caption = "Fence All 9"});
             window.elements.push_back({.name = "lstOrderTeamBouts",
@@ -61,6 +67,7 @@ public:
                                   .host = *this,
                                   .workers = workers,
                                   .files = std::make_shared<DiskFileLookup>(DataRoot()),
+                                  .tables = &tables,
                                   .kinds = std::move(kinds)}) {
         TestApp();
     }
@@ -92,6 +99,8 @@ public:
     SheetWindows windows;
     Form loRez{RepeaterLoRezLayout()};
     LiveBox box{loRez, state, {}};
+    TableSheet tables{*windows.Window(SheetSlot::Table8), *windows.Window(SheetSlot::Table16),
+                      sheet, [this] { return box.Window().Element("fraBox").Caption(); }};
     int resets = 0;
     int controlShown = 0;
     int pumps = 0;
@@ -203,16 +212,35 @@ TEST(SheetLoaderTest, FormatLabelsByMatchType) {
     }
 }
 
-TEST(SheetLoaderTest, TablesAndTeamsGoToTheirWindowsThroughTheirFills) {
-    int tables = 0;
+TEST(SheetLoaderTest, ATableTakesThePlaceOfTheOtherTableWithTheLiveBox) {
+    Rig rig(false);
+    // The header says 8, the fencers say 16: the table of 16 is shown, with the box in it.
+    ScoreSheetState sixteen = SampleTable(16);
+    sixteen.SheetHeader.TableSize = 8;
+    rig.Window(SheetSlot::Table8).Show();
+    rig.Window(SheetSlot::Table8)
+        .Move(3000, 2000, rig.Window(SheetSlot::Table8).Width(),
+              rig.Window(SheetSlot::Table8).Height());
+    rig.Load(rig.Write("table.veks", sixteen));
+    Form& table16 = rig.Window(SheetSlot::Table16);
+    EXPECT_TRUE(table16.Visible());
+    EXPECT_FALSE(rig.Window(SheetSlot::Table8).Visible());
+    EXPECT_EQ(table16.Left(), 3000);
+    EXPECT_EQ(table16.Top(), 2000);
+    EXPECT_EQ(&rig.box.Window(), &table16);
+    EXPECT_EQ(rig.sheet.SheetHeader.TableSize, 16);
+
+    rig.Load(rig.Write("table8.veks", SampleTable(8)));
+    EXPECT_TRUE(rig.Window(SheetSlot::Table8).Visible());
+    EXPECT_FALSE(table16.Visible());
+    EXPECT_EQ(rig.Window(SheetSlot::Table8).Left(), 3000);
+}
+
+TEST(SheetLoaderTest, ATeamGoesToItsWindowThroughItsFill) {
     int teams = 0;
     SheetKindFills fills;
-    fills.ShowTables = [&] { ++tables; };
     fills.ShowTeam = [&] { ++teams; };
     Rig rig(false, fills);
-    rig.Load(rig.Write("table.veks", SampleTable(16)));
-    EXPECT_EQ(tables, 1);
-    EXPECT_EQ(&rig.box.Window(), &rig.Window(SheetSlot::Table16));
 
     ScoreSheetState team = SampleTeam(MatchTypes::Relay);
     for (std::size_t i = 0; i < team.TeamOrder.size(); ++i) {
