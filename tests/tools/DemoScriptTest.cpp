@@ -343,7 +343,7 @@ TEST(DemoScriptTest, EachBoutIsRecordedOnTheSheetItAnnounces) {
                     EXPECT_EQ(match.SecondTotal, final.MatchRight);
                     EXPECT_EQ(std::max(match.FirstTotal, match.SecondTotal), 2);
                     const std::int16_t lastBout =
-                        match.Bout3Winner != 0 ? match.Bout3First : match.Bout2First;
+                        match.Bout3Second != 0 ? match.Bout3First : match.Bout2First;
                     EXPECT_EQ(lastBout, final.ScoreLeft);
                 } else {
                     EXPECT_EQ(match.FirstTotal, final.ScoreLeft);
