@@ -71,7 +71,7 @@ public:
     DemoLoop NextLoop();
 
 private:
-    void MoveOn(bool recorded);
+    void MoveOn(bool fenced);
 
     DemoScriptConfig config_;
     DemoFolder folder_;
