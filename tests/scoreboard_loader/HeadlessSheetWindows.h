@@ -42,8 +42,9 @@ inline SheetLayoutSource AllSheetLayouts() {
 
 class HeadlessSheetWindows final : public SheetLoaderHost {
 public:
-    explicit HeadlessSheetWindows(bool lowResolution)
-        : windows(lowResolution, AllSheetLayouts(), {}, nullptr),
+    explicit HeadlessSheetWindows(bool lowResolution,
+                                  const SheetLayoutSource& layouts = AllSheetLayouts())
+        : windows(lowResolution, layouts, {}, nullptr),
           team(*windows.Window(SheetSlot::Team), sheet, [this]() -> Form& { return box.Window(); }),
           tables(*windows.Window(SheetSlot::Table8), *windows.Window(SheetSlot::Table16), sheet,
                  [this] { return box.Window().Element("fraBox").Caption(); }),
