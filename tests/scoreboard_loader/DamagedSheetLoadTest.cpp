@@ -71,6 +71,8 @@ struct Case {
     const char* what;
     std::function<Bytes()> file;
     std::function<void(HeadlessSheetWindows&)> check;
+    // A file loaded first, whose values stay where the damaged one is not read.
+    std::function<Bytes()> before = {};
 };
 
 void RunInBothSets(const std::vector<Case>& cases) {
@@ -78,6 +80,8 @@ void RunInBothSets(const std::vector<Case>& cases) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (lowResolution ? " (LoRez)" : " (720)"));
             HeadlessSheetWindows rig(lowResolution);
+            if (c.before) rig.Load(c.before());
+            rig.resets = 0;
             rig.Load(c.file());
             rig.RefreshShownWindows();
             c.check(rig);
@@ -110,6 +114,9 @@ TEST(DamagedSheetLoad, FilesCutShortShowWhatWasRead) {
     const std::vector<std::string> intactGrid = gridOf(intactPool.Window(SheetSlot::Pool16));
     ASSERT_FALSE(intactGrid.empty());
 
+    auto File = [](const ScoreSheetState& sheet) {
+        return [sheet] { return EncodeScoreSheet(sheet); };
+    };
     const std::vector<Case> cases{
         {"pool cut before its fencer count", [&] { return Cut(pool, 10); },
          [](HeadlessSheetWindows& rig) {
@@ -119,13 +126,24 @@ TEST(DamagedSheetLoad, FilesCutShortShowWhatWasRead) {
              EXPECT_FALSE(rig.Window(SheetSlot::Pool8).Visible());
              EXPECT_FALSE(rig.Window(SheetSlot::Pool16).Visible());
          }},
+        {"pool cut before its fencer count, over a pool", [&] { return Cut(pool, 10); },
+         [&](HeadlessSheetWindows& rig) {
+             // The count of the pool before stands; the names were emptied.
+             Form& window = rig.Window(SheetSlot::Pool16);
+             EXPECT_TRUE(window.Visible());
+             EXPECT_EQ(window.Element("FName", 0).Text(), "");
+             EXPECT_EQ(rig.resets, 0);
+             EXPECT_EQ(rig.stripText, "");
+         },
+         File(pool)},
         {"pool cut at the end of the header", [&] { return Cut(pool, poolParts.header - 3); },
          [&](HeadlessSheetWindows& rig) {
              Form& window = rig.Window(SheetSlot::Pool16);
              EXPECT_TRUE(window.Visible());
              EXPECT_EQ(window.Element("FName", 0).Text(), "");
              EXPECT_EQ(rig.sheet.SheetHeader.FencerCount, 16);
-         }},
+         },
+         File(SamplePool(12))},
         {"pool cut in the ninth fencer", [&] { return Cut(pool, poolParts.entry[9] + 3); },
          [&](HeadlessSheetWindows& rig) {
              Form& window = rig.Window(SheetSlot::Pool16);
@@ -134,7 +152,8 @@ TEST(DamagedSheetLoad, FilesCutShortShowWhatWasRead) {
              EXPECT_EQ(window.Element("FName", 7).Text(), Name(pool, 8));
              EXPECT_EQ(window.Element("FName", 8).Text(), "");
              EXPECT_EQ(window.Element("FName", 15).Text(), "");
-         }},
+         },
+         File(SamplePool(12))},
         {"pool cut in its bout order",
          [&] { return Cut(pool, BlocksOf(pool) + 121 * kPoolBoutBytes + 40); },
          [&](HeadlessSheetWindows& rig) {
@@ -143,19 +162,22 @@ TEST(DamagedSheetLoad, FilesCutShortShowWhatWasRead) {
              EXPECT_EQ(window.Element("FName", 15).Text(), Name(pool, 16));
              // Every bout was read: the grid is the intact file's.
              EXPECT_EQ(gridOf(window), intactGrid);
-         }},
+         },
+         File(SamplePool(12))},
         {"pool cut in its bouts",
          [&] { return Cut(pool, BlocksOf(pool) + 7 * kPoolBoutBytes + 5); },
          [&](HeadlessSheetWindows& rig) {
              EXPECT_TRUE(rig.Window(SheetSlot::Pool16).Visible());
              EXPECT_EQ(rig.Window(SheetSlot::Pool16).Element("FName", 15).Text(), Name(pool, 16));
              EXPECT_NE(gridOf(rig.Window(SheetSlot::Pool16)), intactGrid);
-         }},
+         },
+         File(SamplePool(12))},
         {"table cut at the end of the header", [&] { return Cut(table, tableParts.header - 3); },
          [&](HeadlessSheetWindows& rig) {
              EXPECT_TRUE(rig.Window(SheetSlot::Table16).Visible());
              EXPECT_FALSE(Shows(rig.Window(SheetSlot::Table16), "Name1", Name(table, 1)));
-         }},
+         },
+         File(table)},
         {"table cut in the fifth fencer", [&] { return Cut(table, tableParts.entry[5] + 5); },
          [&](HeadlessSheetWindows& rig) {
              Form& window = rig.Window(SheetSlot::Table16);
@@ -163,7 +185,8 @@ TEST(DamagedSheetLoad, FilesCutShortShowWhatWasRead) {
              EXPECT_TRUE(Shows(window, "Name1", Name(table, 1)));
              EXPECT_TRUE(Shows(window, "Name1", Name(table, 4)));
              EXPECT_FALSE(Shows(window, "Name1", Name(table, 5)));
-         }},
+         },
+         File(table)},
         {"table cut in the table of 16",
          [&] { return Cut(table, BlocksOf(table) + 11 * kTableMatchBytes + 3); },
          [&](HeadlessSheetWindows& rig) {
@@ -172,13 +195,15 @@ TEST(DamagedSheetLoad, FilesCutShortShowWhatWasRead) {
              EXPECT_TRUE(Shows(window, "Name1", Name(table, 1)));
              EXPECT_TRUE(Shows(window, "Name1", Name(table, 13)));
              EXPECT_FALSE(rig.Window(SheetSlot::Table8).Visible());
-         }},
+         },
+         File(table)},
         {"team cut at the end of the header", [&] { return Cut(team, teamParts.header - 3); },
          [&](HeadlessSheetWindows& rig) {
              Form& window = rig.Window(SheetSlot::Team);
              EXPECT_TRUE(window.Visible());
              EXPECT_EQ(window.Element("NameA", 0).Text(), "");
-         }},
+         },
+         File(team)},
         {"team cut in the fourth fencer", [&] { return Cut(team, teamParts.entry[4] + 2); },
          [&](HeadlessSheetWindows& rig) {
              Form& window = rig.Window(SheetSlot::Team);
@@ -186,11 +211,12 @@ TEST(DamagedSheetLoad, FilesCutShortShowWhatWasRead) {
              EXPECT_EQ(window.Element("NameA", 0).Text(), Name(team, 1));
              EXPECT_EQ(window.Element("NameA", 2).Text(), Name(team, 3));
              EXPECT_EQ(window.Element("NameB", 0).Text(), "");
-         }},
+         },
+         File(team)},
         {"team cut in its relay order",
          [&] {
              const Bytes whole = EncodeScoreSheet(team);
-             // The last three order lines and one byte of the sixth's count are missing.
+             // The last four order lines are missing but for one byte of the sixth's count.
              std::size_t size = whole.size();
              for (int line = 8; line >= 5; --line) {
                  size -=
@@ -208,7 +234,8 @@ TEST(DamagedSheetLoad, FilesCutShortShowWhatWasRead) {
              EXPECT_EQ(order.List(4), team.TeamOrder[4]);
              EXPECT_EQ(order.List(5), "");
              EXPECT_EQ(order.List(8), "");
-         }},
+         },
+         File(team)},
     };
     RunInBothSets(cases);
 }
