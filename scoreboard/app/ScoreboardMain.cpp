@@ -56,17 +56,10 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
       liveBoxWindow_(RepeaterLoRezLayout(), FormServices{&scheduler_, &assets_}),
       box_(liveBoxWindow_, state_, StockLiveBoxPictures(assets_), this, this),
       rest_(box_, lowResolution_, FormServices{&scheduler_, &assets_}),
-      sheets_(lowResolution_, setup_.sheetLayouts, FormServices{&scheduler_, &assets_},
-              [this](Form& window) { SheetWindowMade(window); }),
-      team_(sheets_.Window(SheetSlot::Team)
-                ? std::make_unique<TeamSheet>(*sheets_.Window(SheetSlot::Team), sheet_,
-                                              [this]() -> Form& { return box_.Window(); })
-                : nullptr),
-      tables_(sheets_.Window(SheetSlot::Table8) && sheets_.Window(SheetSlot::Table16)
-                  ? std::make_unique<TableSheet>(
-                        *sheets_.Window(SheetSlot::Table8), *sheets_.Window(SheetSlot::Table16),
-                        sheet_, [this] { return box_.Window().Element("fraBox").Caption(); })
-                  : nullptr),
+      sheets_(
+          lowResolution_, setup_.sheetLayouts, FormServices{&scheduler_, &assets_},
+          [this](Form& window) { SheetWindowMade(window); }, sheet_,
+          [this]() -> Form& { return box_.Window(); }),
       link_(ScoreboardLinkParts{.control = control_,
                                 .toast = toast_,
                                 .names = names_,
@@ -79,17 +72,16 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
       loader_(SheetLoaderParts{
           .sheet = sheet_,
           .state = state_,
-          .windows = sheets_,
+          .windows = sheets_.Windows(),
           .box = box_,
           .loRezBoxWindow = liveBoxWindow_,
           .lowResolutionMode = lowResolution_,
           .host = *this,
           .workers = workers_,
           .files = std::make_shared<DiskFileLookup>(setup_.folders.DataRoot),
-          .tables = tables_.get(),
-          .kinds = KindFills(),
+          .tables = sheets_.Tables(),
+          .kinds = sheets_.KindFills(),
       }) {
-    if (team_) team_->ResetTeamSheet();
     dispatcher_.AddListener(boxListener_);
     dispatcher_.AddListener(rest_);
     dispatcher_.AddListener(loader_);
@@ -136,31 +128,18 @@ void ScoreboardMain::SheetWindowMade(Form& window) {
     window.Move(0, kSheetWindowTop, window.Width(), window.Height());
 }
 
-SheetKindFills ScoreboardMain::KindFills() {
-    SheetKindFills fills;
-    fills.ShowTeam = [this] {
-        if (!team_) return;
-        team_->FillTeamNames();
-        team_->FillTeamSheet();
-    };
-    fills.RefreshTeam = [this](Form&) {
-        if (team_) team_->RefreshTeamWindow();
-    };
-    return fills;
-}
-
 void ScoreboardMain::ShowTeamRound(std::int16_t round) {
-    if (team_) team_->ShowTeamRound(round);
+    if (TeamSheet* team = sheets_.Team()) team->ShowTeamRound(round);
 }
 
 void ScoreboardMain::ShowTeamScores(std::string_view left, std::string_view right) {
-    if (team_) team_->ShowTeamScores(left, right);
+    if (TeamSheet* team = sheets_.Team()) team->ShowTeamScores(left, right);
 }
 
 void ScoreboardMain::ShowSheetWindowsOnScreen() {
     for (SheetSlot slot : {SheetSlot::Pool8, SheetSlot::Pool16, SheetSlot::Table8,
                            SheetSlot::Table16, SheetSlot::Team}) {
-        if (Form* window = sheets_.Window(slot)) MakeView(*window);
+        if (Form* window = sheets_.Windows().Window(slot)) MakeView(*window);
     }
 }
 
@@ -171,7 +150,7 @@ void ScoreboardMain::Start() {
 }
 
 void ScoreboardMain::InitScoreboard() {
-    sheets_.SetCurrentPool(SheetSlot::Pool8);
+    sheets_.Windows().SetCurrentPool(SheetSlot::Pool8);
     names_ = StripNamesTable::Load(setup_.folders.StripNamesFile());
     control_.FillStripList(names_);
     state_.DisplaySwapped = false;
@@ -203,7 +182,7 @@ void ScoreboardMain::OpenSavedFile(const std::string& path) {
     box_.ResetLiveBox();
     link_.RunConnectionCloseHandler();
     link_.RunAnnouncementCloseHandler();
-    sheets_.HideAll();
+    sheets_.Windows().HideAll();
     LoadChosenFile(path);
 }
 
@@ -222,7 +201,7 @@ void ScoreboardMain::LoadSavedFile() {
     box_.ResetLiveBox();
     link_.RunConnectionCloseHandler();
     link_.RunAnnouncementCloseHandler();
-    sheets_.HideAll();
+    sheets_.Windows().HideAll();
     const std::optional<std::string> chosen =
         platform_.files.ChooseFileToOpen(setup_.folders.DataRoot, kLoadListFilter);
     if (!chosen) {
@@ -284,7 +263,7 @@ void ScoreboardMain::SetLiveBoxCaption(std::string_view caption) {
 void ScoreboardMain::HideSheetWindows() {
     // A sheet still being read for the strip is not shown after it.
     loader_.Supersede();
-    sheets_.HideAll();
+    sheets_.Windows().HideAll();
 }
 
 void ScoreboardMain::SetCurrentStripText(std::string text) {
@@ -300,7 +279,7 @@ void ScoreboardMain::ShowLiveBox() {
     if (lowResolution_) {
         box_.Window().Show();
     } else {
-        sheets_.SetLiveBoxFramesVisible(true);
+        sheets_.Windows().SetLiveBoxFramesVisible(true);
     }
 }
 
@@ -308,14 +287,14 @@ void ScoreboardMain::HideLiveBox() {
     if (lowResolution_) {
         box_.Window().Hide();
     } else {
-        sheets_.SetLiveBoxFramesVisible(false);
+        sheets_.Windows().SetLiveBoxFramesVisible(false);
     }
 }
 
 // --- The live box reset's ---------------------------------------------------------------------
 
 void ScoreboardMain::HideSheetWindow() {
-    sheets_.HideKind(sheet_.SheetHeader.SheetKind);
+    sheets_.Windows().HideKind(sheet_.SheetHeader.SheetKind);
 }
 
 void ScoreboardMain::HideRestPeriodWindow() {

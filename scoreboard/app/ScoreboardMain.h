@@ -26,6 +26,7 @@
 #include "platform/Taskbar.h"
 #include "platform/WorkArea.h"
 #include "scoreboard/loader/SheetLoader.h"
+#include "scoreboard/loader/SheetWindowSet.h"
 #include "scoreboard/sheets/ScoreSheet.h"
 #include "scoreboard/shell/BlackBackground.h"
 #include "scoreboard/shell/ControlWindow.h"
@@ -97,7 +98,7 @@ public:
     Form& LoRezLiveBoxWindow() { return liveBoxWindow_; }
     LiveBox& Box() { return box_; }
     ScoreboardRestPeriod& RestPeriod() { return rest_; }
-    SheetWindows& Sheets() { return sheets_; }
+    SheetWindows& Sheets() { return sheets_.Windows(); }
     ScoreboardLink& Link() { return link_; }
     SheetLoader& Loader() { return loader_; }
     BoutState& State() { return state_; }
@@ -138,7 +139,6 @@ private:
     void InitScoreboard();
     void SheetWindowMade(Form& window);
     void ShowSheetWindowsOnScreen();
-    SheetKindFills KindFills();
     void ShowLiveBox();
     void HideLiveBox();
     // The steps of "Load Saved File" that need a chosen file.
@@ -165,9 +165,7 @@ private:
     LiveBox box_;
     LiveBoxListener boxListener_{box_};
     ScoreboardRestPeriod rest_;
-    SheetWindows sheets_;
-    std::unique_ptr<TeamSheet> team_;     // when the team window exists
-    std::unique_ptr<TableSheet> tables_;  // when both table windows exist
+    SheetWindowSet sheets_;
     QtEventPump pump_;
     QtAnnouncementSocket announcements_;
     QtBoutConnection connection_;

@@ -51,14 +51,6 @@ constexpr std::array<const char*, 4> kResultLabels = {"TS", "TR", "Ind", "Pl"};
 
 }  // namespace
 
-std::int32_t RankKey(std::int64_t victories, std::int64_t indicator, std::int64_t touchesScored) {
-    const auto bound = [](std::int64_t v) { return std::clamp(v, -kValueLimit, kValueLimit); };
-    const std::int64_t key = bound(victories) * kVictoryWeight +
-                             bound(indicator) * kIndicatorWeight + bound(touchesScored);
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        key, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 std::string StripLabelFromCaption(const std::string& caption) {
     // Count characters, not bytes: the label after the prefix may hold any character.
     int characters = 0;
@@ -374,17 +366,20 @@ void PoolSheet::RankPool() {
     }
 
     std::array<int, kMaxPoolLines> order{};
-    std::array<std::int32_t, kMaxPoolLines> keys{};
+    std::array<PoolRank, kMaxPoolLines> keys{};
     std::array<int, kMaxPoolLines> places{};
     for (int i = 0; i < positions; ++i) {
         const auto slot = static_cast<std::size_t>(i);
         order[slot] = i;
-        keys[slot] = HasName(i) ? RankKey(LeadingInteger(Line("Vs", i).Text()),
-                                          LeadingInteger(Line("Ind", i).Caption()),
-                                          LeadingInteger(Line("TS", i).Caption()))
-                                : kNamelessKey;
+        // Read back from what the line shows, as the places are to match it.
+        if (HasName(i)) {
+            keys[slot] = PoolRank{.named = true,
+                                  .victories = LeadingInteger(Line("Vs", i).Text()),
+                                  .indicator = LeadingInteger(Line("Ind", i).Caption()),
+                                  .touchesScored = LeadingInteger(Line("TS", i).Caption())};
+        }
     }
-    // Highest key first; equal keys keep pool order.
+    // Highest rank first; equal ranks keep pool order.
     const auto end = order.begin() + positions;
     std::stable_sort(order.begin(), end, [&keys](int x, int y) {
         return keys[static_cast<std::size_t>(x)] > keys[static_cast<std::size_t>(y)];

@@ -17,15 +17,17 @@ namespace vek {
 // The most lines a pool window has.
 inline constexpr int kMaxPoolLines = 16;
 
-// What a fencer's results weigh in the ranking key: victories first, then indicator, then
-// touches scored, added into one number.
-inline constexpr std::int64_t kVictoryWeight = 2500;
-inline constexpr std::int64_t kIndicatorWeight = 50;
-// The key of a position without a name: behind every named fencer.
-inline constexpr std::int32_t kNamelessKey = -10000;
+// What places a fencer in the pool: victories, then indicator, then touches scored, each
+// compared in full, as the rules of the sport rank a pool. A position without a name comes
+// behind every named fencer. Equal ranks share a place.
+struct PoolRank {
+    bool named = false;
+    std::int64_t victories = 0;
+    std::int64_t indicator = 0;
+    std::int64_t touchesScored = 0;
 
-// The ranking key of one fencer, kept inside 32 bits whatever the scores.
-std::int32_t RankKey(std::int64_t victories, std::int64_t indicator, std::int64_t touchesScored);
+    friend auto operator<=>(const PoolRank&, const PoolRank&) = default;
+};
 
 // The strip label in a live box caption: the text after "Vek-TV Strip #", that is from the
 // 15th character on; empty for a caption of 14 characters or fewer.

@@ -202,43 +202,51 @@ TEST_F(ScoreboardLinkTest, AStripWhosePortIsTakenShowsThePortConflictToastAndLea
     EXPECT_EQ(toast.Window().Element("tmrAutoHide").Interval(), 10000);
 }
 
-TEST_F(ScoreboardLinkTest, TheStripsScoreSheetShowsItsPoolWithTheLiveBoxInIt) {
-    // A large screen: the pool window carries the box.
-    scoreboard.reset();
-    StartOn(
-        ScoreboardDesktop{.screen = {0, 0, 1920, 1080}, .sheetLayouts = ScoreboardSheetLayouts()});
-    TestScoreboard& sb = *scoreboard;
-    sb.Control().Click("cmdNetConnect");
-    StartAnnouncing();
-    ASSERT_TRUE(WaitUntil([&] { return stand->greeted == 1; }));
-    stand->hub.SendToAll(BoutMessages());
-    ASSERT_TRUE(WaitUntil([&] { return sb.Box("lblScore_Left").Caption() == "5"; }));
+TEST_F(ScoreboardLinkTest, TheStripsScoreSheetShowsItsPoolWithTheLiveBoxInOrBesideIt) {
+    for (const bool large : {true, false}) {
+        // A large screen: the pool window carries the box; a small one: the box has its own
+        // window beside the sheet.
+        scoreboard.reset();
+        stand.reset();
+        announcer.reset();
+        StartOn(
+            ScoreboardDesktop{.screen = large ? QRect(0, 0, 1920, 1080) : QRect(0, 0, 1280, 1024),
+                              .sheetLayouts = ScoreboardSheetLayouts()});
+        TestScoreboard& sb = *scoreboard;
+        sb.Control().Click("cmdNetConnect");
+        StartAnnouncing();
+        ASSERT_TRUE(WaitUntil([&] { return stand->greeted == 1; }));
+        stand->hub.SendToAll(BoutMessages());
+        ASSERT_TRUE(WaitUntil([&] { return sb.Box("lblScore_Left").Caption() == "5"; }));
 
-    const std::string file = sb.Folder() + "/strip140.veks";
-    ScoreSheetState pool = SamplePool(10);
-    ASSERT_TRUE(RecordPoolBout(pool, 0, 5, 2));
-    ASSERT_TRUE(WriteScoreSheet(file, pool));
-    ScoreSheetMessage sheet;
-    sheet.ScoreSheetFile = file;
-    stand->hub.SendToAll(EncodeScoreSheet(sheet));
+        const std::string file = sb.Folder() + "/strip140.veks";
+        ScoreSheetState pool = SamplePool(10);
+        ASSERT_TRUE(RecordPoolBout(pool, 0, 5, 2));
+        ASSERT_TRUE(WriteScoreSheet(file, pool));
+        ScoreSheetMessage sheet;
+        sheet.ScoreSheetFile = file;
+        stand->hub.SendToAll(EncodeScoreSheet(sheet));
 
-    Form* window = sb.Main().Sheets().Window(SheetSlot::Pool16);
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return window->Visible(); }));
-    EXPECT_EQ(window->Name(), "frmPool16_720");
-    EXPECT_EQ(&sb.Main().Box().Window(), window);
-    // The box kept what it showed and keeps following the bout in its new place.
-    EXPECT_EQ(window->Element("fraBox").Caption(), "Vek-TV Strip # B3 (140)");
-    EXPECT_EQ(window->Element("lblScore_Left").Caption(), "5");
-    EXPECT_EQ(window->Element("lblStripNum").Caption(), " B3 (140)");
-    EXPECT_FALSE(sb.Main().LoRezLiveBoxWindow().Visible());
+        Form* window = sb.Main().Sheets().Window(SheetSlot::Pool16);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return window->Visible(); }));
+        EXPECT_EQ(window->Name(), large ? "frmPool16_720" : "frmPool16_LoRez");
+        Form& box = sb.Main().Box().Window();
+        EXPECT_EQ(&box, large ? window : &sb.Main().LoRezLiveBoxWindow());
+        EXPECT_EQ(sb.Main().LoRezLiveBoxWindow().Visible(), !large);
+        // The box kept what it showed and keeps following the bout where it is.
+        EXPECT_EQ(box.Element("fraBox").Caption(), "Vek-TV Strip # B3 (140)");
+        EXPECT_TRUE(box.Element("fraBox").Visible());
+        EXPECT_EQ(box.Element("lblScore_Left").Caption(), "5");
+        EXPECT_EQ(window->Element("lblStripNum").Caption(), " B3 (140)");
 
-    // "Done" on the sheet: the link closes and the control window comes back.
-    window->Click("cmdDone");
-    EXPECT_FALSE(window->Visible());
-    EXPECT_EQ(sb.ConnectCaption(), "Connect to Selected Strip");
-    EXPECT_EQ(window->Element("fraBox").Caption(), "Vek-TV Strip #??");
-    ASSERT_TRUE(WaitUntil([&] { return stand->left == 1; }));
+        // "Done" on the sheet: the link closes and the control window comes back.
+        window->Click("cmdDone");
+        EXPECT_FALSE(window->Visible());
+        EXPECT_EQ(sb.ConnectCaption(), "Connect to Selected Strip");
+        EXPECT_EQ(box.Element("fraBox").Caption(), "Vek-TV Strip #??");
+        ASSERT_TRUE(WaitUntil([&] { return stand->left == 1; }));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QUdpSocket>
 
+#include "scoreboard/app/ScoreboardOptions.h"
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/shell/SheetWindowCommands.h"
@@ -249,6 +250,37 @@ TEST(ScoreboardStartTest, TheBlackBackgroundGoesBehindTheOtherWindows) {
     EXPECT_EQ(background.Width(), 1280 * 15);
     scoreboard.Control().Click("chkBlackBackground");
     EXPECT_FALSE(background.Visible());
+}
+
+TEST(ScoreboardOptionsTest, TheDeskPcsOptionsAndTheirErrors) {
+    const auto parse = [](std::vector<std::string> args) { return ParseScoreboardOptions(args); };
+    const ScoreboardOptions none = std::get<ScoreboardOptions>(parse({}));
+    EXPECT_FALSE(none.Strip || none.Open || none.Connect || none.Help);
+
+    const ScoreboardOptions all = std::get<ScoreboardOptions>(
+        parse({"--strip", "B3", "--connect", "--open", "/data/strip12.veks"}));
+    EXPECT_EQ(all.Strip, "B3");
+    EXPECT_TRUE(all.Connect);
+    EXPECT_EQ(all.Open, "/data/strip12.veks");
+    EXPECT_TRUE(std::get<ScoreboardOptions>(parse({"--help"})).Help);
+
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--strip"}, {"--open"}, {"--strip", ""}, {"--bogus"}, {"12"}}) {
+        EXPECT_TRUE(std::holds_alternative<ScoreboardOptionsError>(parse(bad))) << bad[0];
+    }
+    EXPECT_NE(ScoreboardUsage().find("--connect"), std::string::npos);
+}
+
+TEST(ScoreboardStartTest, TheCommandLineSelectsTheStripAndConnects) {
+    TestScoreboard scoreboard(ScoreboardDesktop{}, testing::FreeStripPortMap({140}));
+    ScoreboardMain& main = scoreboard.Main();
+    main.Start();
+    main.SelectStrip("b3");  // an entry of the list, letter case aside
+    EXPECT_EQ(scoreboard.Control().Element("cboStripNum").Text(), "B3");
+    main.PressConnect();
+    EXPECT_TRUE(main.Link().Listening());
+    EXPECT_EQ(main.Link().CurrentStripText(), "140");
+    EXPECT_EQ(scoreboard.ConnectCaption(), "connecting...");
 }
 
 }  // namespace

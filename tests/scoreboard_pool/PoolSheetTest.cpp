@@ -169,7 +169,6 @@ TEST_P(Ranking, ResultsAndPlaces) {
 }
 
 const RankingCase kRankingCases[] = {
-    // Keys 2559, -97, 2407, 2655.
     {"WorkedExample",
      4,
      {{1, 2, 5, 3, true}, {3, 4, 2, 5, false}, {1, 3, 4, 5, false}},
@@ -180,13 +179,20 @@ const RankingCase kRankingCases[] = {
      {{1, 2, 5, 1, true}, {1, 3, 5, 1, true}, {2, 4, 5, 0, true}, {3, 4, 5, 0, true}},
      {},
      {"2 10 2 8 1", "1 6 5 1 2", "1 6 5 1 2", "0 0 10 -10 4"}},
-    // Equal victories: indicator 0 with 61 touches (61) is above indicator 1 with 10 (60).
-    {"TouchesAreAddedInFullToTheKey",
+    // Equal victories: indicator 1 with 10 touches is above indicator 0 with 61, however many
+    // touches the other scored.
+    {"IndicatorComesBeforeTouchesScored",
      10,
      {{1, 3, 61, 60, true}, {1, 4, 0, 1, false}, {2, 3, 10, 9, true}},
      {},
-     {"1 61 61 0 1", "1 10 9 1 2", "0 69 71 -2 10", "1 1 0 1 3", "0 0 0 0 4", "0 0 0 0 4",
+     {"1 61 61 0 3", "1 10 9 1 1", "0 69 71 -2 10", "1 1 0 1 2", "0 0 0 0 4", "0 0 0 0 4",
       "0 0 0 0 4", "0 0 0 0 4", "0 0 0 0 4", "0 0 0 0 4"}},
+    // One victory more ranks above an indicator 58 points better.
+    {"VictoriesComeBeforeIndicator",
+     4,
+     {{1, 2, 60, 0, true}, {3, 4, 5, 4, true}, {3, 2, 5, 4, true}},
+     {},
+     {"1 60 0 60 2", "0 4 65 -61 4", "2 10 8 2 1", "0 4 5 -1 3"}},
     // The absent fencer's earlier bout is blanked; it is ranked last with no place.
     {"AbsentFencerHasNoResultsAndNoPlace",
      4,
@@ -218,27 +224,21 @@ const RankingCase kRankingCases[] = {
 INSTANTIATE_TEST_SUITE_P(PoolSheet, Ranking, testing::ValuesIn(kRankingCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST(PoolSheetRankKey, WeightsAndLimits) {
+TEST(PoolSheetRank, VictoriesThenIndicatorThenTouchesEachInFull) {
     struct Case {
-        std::int64_t victories, indicator, touches;
-        std::int32_t key;
+        PoolRank higher, lower;
     };
     const Case cases[] = {
-        {1, 1, 9, 2559},
-        {0, -2, 3, -97},
-        {1, -2, 7, 2407},
-        {1, 3, 5, 2655},
-        {1, 0, 61, 2561},
-        {1, 1, 10, 2560},
-        {2'000'000, 0, 0, INT32_MAX},
-        {0, -100'000'000, 0, INT32_MIN},
-        {INT64_MAX, INT64_MAX, INT64_MAX, INT32_MAX},
-        {INT64_MIN, INT64_MIN, INT64_MIN, INT32_MIN},
+        {{true, 2, -55, 0}, {true, 1, 0, 0}},
+        {{true, 1, 1, 10}, {true, 1, 0, 61}},
+        {{true, 1, 1, 11}, {true, 1, 1, 10}},
+        {{true, 0, -100, 0}, {false, 0, 0, 0}},
+        {{true, 0, INT64_MIN, INT64_MIN}, {false, INT64_MAX, INT64_MAX, INT64_MAX}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RankKey(c.victories, c.indicator, c.touches), c.key)
-            << c.victories << " " << c.indicator << " " << c.touches;
+        EXPECT_GT(c.higher, c.lower) << c.higher.victories << " " << c.higher.indicator;
     }
+    EXPECT_EQ((PoolRank{true, 1, 2, 3}), (PoolRank{true, 1, 2, 3}));
 }
 
 TEST(PoolSheetResults, NothingBeforeTheFirstFencedBout) {

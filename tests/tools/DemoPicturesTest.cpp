@@ -6,6 +6,11 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <set>
+#include <string>
+
+#include "link/BoutDecoder.h"
+#include "link/WireMessages.h"
 #include "tests/form/QtTestApp.h"
 #include "tools/scoring-machine/DemoScript.h"
 
@@ -32,6 +37,31 @@ TEST(DemoPicturesTest, EveryNamedPictureIsWrittenInItsFormat) {
         QImage image;
         EXPECT_TRUE(image.load(path, format)) << relative;
         EXPECT_GT(image.width(), 50) << relative;
+    }
+
+    // Every picture a whole round of the demo names (pool, table and team) is there.
+    DemoScript script(DemoScriptConfig{}, folder);
+    std::set<std::string> named;
+    while (script.RoundsDone() == 0) {
+        for (const DemoStep& step : script.NextLoop().Steps) {
+            if (step.Message.front() != static_cast<std::uint8_t>(MessageKind::Identity)) continue;
+            MemoryByteSource source(step.Message);
+            struct : BoutAppliers {
+                IdentityMessage Identity;
+                void OnIdentity(const IdentityMessage& m) override { Identity = m; }
+            } decoded;
+            DecodeBoutStream(source, decoded);
+            const IdentityMessage& m = decoded.Identity;
+            for (const std::string& path :
+                 {m.LogoFile, m.Left.PhotoFile, m.Left.FlagFile, m.Left.ClubLogoFile,
+                  m.Right.PhotoFile, m.Right.FlagFile, m.Right.ClubLogoFile}) {
+                if (!path.empty()) named.insert(path);
+            }
+        }
+    }
+    ASSERT_FALSE(named.empty());
+    for (const std::string& path : named) {
+        EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull()) << path;
     }
 }
 

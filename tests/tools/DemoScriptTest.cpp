@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "link/BoutDecoder.h"
 #include "link/BoutState.h"
@@ -45,24 +48,27 @@ DemoScript MakeScript(bool windowsPaths = false, double rate = 10) {
     return DemoScript(DemoScriptConfig{rate, 7, "7"}, DemoFolder("demo/VekTVdata", windowsPaths));
 }
 
-TEST(DemoScriptTest, LoopIsWholeMessagesInTimeOrder) {
+TEST(DemoScriptTest, EveryLoopIsWholeMessagesInTimeOrder) {
     DemoScript script = MakeScript();
-    const DemoLoop loop = script.NextLoop();
-    ASSERT_FALSE(loop.Steps.empty());
-    double last = 0;
-    for (const DemoStep& step : loop.Steps) {
-        EXPECT_GE(step.AtMs, last);
-        last = step.AtMs;
-        // One message per step, decoded whole: nothing is discarded.
-        MemoryByteSource source(step.Message);
-        Decoded d;
-        DecodeBoutStream(source, d);
-        EXPECT_EQ(d.Discards, 0);
-        EXPECT_EQ(d.Identities.size() + d.Statuses.size() + d.Touches.size() + d.Clocks.size() +
-                      d.Sheets.size() + d.Rests.size(),
-                  1u);
+    // A whole round: the pool, the table and the team.
+    while (script.RoundsDone() == 0) {
+        const DemoLoop loop = script.NextLoop();
+        ASSERT_FALSE(loop.Steps.empty());
+        double last = 0;
+        for (const DemoStep& step : loop.Steps) {
+            EXPECT_GE(step.AtMs, last);
+            last = step.AtMs;
+            // One message per step, decoded whole: nothing is discarded.
+            MemoryByteSource source(step.Message);
+            Decoded d;
+            DecodeBoutStream(source, d);
+            EXPECT_EQ(d.Discards, 0);
+            EXPECT_EQ(d.Identities.size() + d.Statuses.size() + d.Touches.size() + d.Clocks.size() +
+                          d.Sheets.size() + d.Rests.size(),
+                      1u);
+        }
+        EXPECT_GT(loop.LengthMs, last);
     }
-    EXPECT_GT(loop.LengthMs, last);
 }
 
 TEST(DemoScriptTest, ClockRunsAtTheRateWithHundredthsOnlyUnderTenSeconds) {
@@ -120,8 +126,8 @@ TEST(DemoScriptTest, LoopExercisesEveryStatusTouchAndClockField) {
     std::set<int> weapons, matchTypes, teamRounds, sounds, lampBits;
     bool priorityLeft = false, priorityRight = false, swapped = false, unswappedAfter = false;
     bool disarmed = false, matchCounters = false, decrement = false;
-    // Four loops: the priority minute goes to each side in turn.
-    for (int i = 0; i < 4; ++i) {
+    // Two rounds: the priority minute goes to each side in turn.
+    while (script.RoundsDone() < 2) {
         const Decoded d = DecodeLoop(script.NextLoop());
         int lastLeft = 0;
         for (const StatusMessage& s : d.Statuses) {
@@ -161,7 +167,8 @@ TEST(DemoScriptTest, LoopExercisesEveryStatusTouchAndClockField) {
     EXPECT_TRUE(matchCounters);
     EXPECT_TRUE(decrement);
     EXPECT_EQ(weapons, (std::set<int>{0, 1, 2}));
-    EXPECT_TRUE(matchTypes.contains(5) && matchTypes.contains(7) && matchTypes.contains(3));
+    EXPECT_EQ(matchTypes, (std::set<int>{MatchTypes::ThreePeriods, MatchTypes::BestTwoOfThree,
+                                         MatchTypes::Relay}));
     for (int round = 0; round <= 9; ++round) EXPECT_TRUE(teamRounds.contains(round)) << round;
     EXPECT_EQ(lampBits.size(), 8u);
     for (int code = 0; code < SoundCount; ++code) EXPECT_TRUE(sounds.contains(code)) << code;
@@ -211,49 +218,173 @@ TEST(DemoScriptTest, IdentityNamesTheSheetsFencersAndTheirPictures) {
     EXPECT_TRUE(accented);
 }
 
+// The sheets a loop announces: the first as its bout begins, the last once it is recorded.
+struct AnnouncedSheets {
+    const DemoStep* first = nullptr;
+    const DemoStep* last = nullptr;
+};
+
+AnnouncedSheets SheetsOf(const DemoLoop& loop) {
+    AnnouncedSheets found;
+    for (const DemoStep& step : loop.Steps) {
+        if (!step.Sheet) continue;
+        if (found.first == nullptr) found.first = &step;
+        found.last = &step;
+    }
+    return found;
+}
+
+int FencedPoolBouts(const ScoreSheetState& s) {
+    return static_cast<int>(
+        std::count_if(s.PoolBouts.begin(), s.PoolBouts.end(),
+                      [](const PoolBout& b) { return b.FirstWon != 0 || b.SecondWon != 0; }));
+}
+
+TEST(DemoScriptTest, GoesFromThePoolToTheTableToTheTeamAndStartsOverWithAFreshPool) {
+    DemoScript script = MakeScript();
+    std::vector<DemoStage> stages;
+    std::vector<std::int16_t> kinds;
+    std::vector<std::int16_t> tableFormats;
+    while (script.RoundsDone() < 2) {
+        stages.push_back(script.Stage());
+        const DemoLoop loop = script.NextLoop();
+        const AnnouncedSheets sheets = SheetsOf(loop);
+        ASSERT_NE(sheets.first, nullptr);
+        kinds.push_back(sheets.first->Sheet->SheetHeader.SheetKind);
+        if (stages.back() == DemoStage::Table && kinds.size() >= 2 &&
+            kinds[kinds.size() - 2] != SheetKinds::Table) {
+            tableFormats.push_back(sheets.first->Sheet->SheetHeader.MatchType);
+        }
+    }
+    // A round: the pool's bouts, the table's semi-finals and final, the nine relay bouts.
+    std::vector<DemoStage> round(kDemoPoolBouts, DemoStage::Pool);
+    round.insert(round.end(), 3, DemoStage::Table);
+    round.insert(round.end(), 9, DemoStage::Team);
+    std::vector<DemoStage> twice = round;
+    twice.insert(twice.end(), round.begin(), round.end());
+    EXPECT_EQ(stages, twice);
+    const std::map<DemoStage, std::int16_t> kindOf{{DemoStage::Pool, SheetKinds::Pool},
+                                                   {DemoStage::Table, SheetKinds::Table},
+                                                   {DemoStage::Team, SheetKinds::Team}};
+    for (std::size_t i = 0; i < stages.size(); ++i) EXPECT_EQ(kinds[i], kindOf.at(stages[i])) << i;
+    // "Best 2 of 3" the first time, plain the next.
+    EXPECT_EQ(tableFormats,
+              (std::vector<std::int16_t>{MatchTypes::BestTwoOfThree, MatchTypes::ThreePeriods}));
+    // The next round starts on a fresh pool again.
+    EXPECT_EQ(script.Stage(), DemoStage::Pool);
+    EXPECT_EQ(script.Sheet().PoolBouts, DemoPool("7").PoolBouts);
+}
+
 TEST(DemoScriptTest, EachBoutIsRecordedOnTheSheetItAnnounces) {
     DemoScript script = MakeScript();
-    int poolsStarted = 0;
-    // A pool of 8 has 28 bouts: enough loops to fence it to the end and start again.
-    for (int i = 0; i < 30; ++i) {
+    std::set<DemoStage> seen;
+    while (script.RoundsDone() < 2) {
+        const DemoStage stage = script.Stage();
+        seen.insert(stage);
         const ScoreSheetState before = script.Sheet();
-        if (before.SheetHeader.PoolValueA == 0) ++poolsStarted;
         const DemoLoop loop = script.NextLoop();
+        const std::string where = "loop " + std::to_string(script.LoopsDone());
         // The sheet goes out as the bout begins and again once it is recorded.
-        const auto hasSheet = [](const DemoStep& s) { return s.Sheet.has_value(); };
-        const auto firstSheet = std::find_if(loop.Steps.begin(), loop.Steps.end(), hasSheet);
-        ASSERT_NE(firstSheet, loop.Steps.end());
-        const auto last = std::find_if(loop.Steps.rbegin(), loop.Steps.rend(), hasSheet);
-        ASSERT_NE(last, loop.Steps.rend());
-        const auto sheetStep = std::prev(last.base());
-        ASSERT_NE(firstSheet, sheetStep);
-        EXPECT_EQ(sheetStep->SheetPath, script.Folder().LocalPath("strip7.veks"));
-        const Decoded d = DecodeLoop(DemoLoop{{*sheetStep}, 0});
-        ASSERT_EQ(d.Sheets.size(), 1u);
-        EXPECT_EQ(d.Sheets[0].ScoreSheetFile, sheetStep->SheetPath.string());
+        const AnnouncedSheets sheets = SheetsOf(loop);
+        ASSERT_NE(sheets.first, nullptr) << where;
+        ASSERT_NE(sheets.first, sheets.last) << where;
+        for (const DemoStep* step : {sheets.first, sheets.last}) {
+            EXPECT_EQ(step->SheetPath, script.Folder().LocalPath("strip7.veks"));
+            const Decoded d = DecodeLoop(DemoLoop{{*step}, 0});
+            ASSERT_EQ(d.Sheets.size(), 1u);
+            EXPECT_EQ(d.Sheets[0].ScoreSheetFile, step->SheetPath.string());
+            EXPECT_EQ(step->Sheet->SheetHeader.StripNumber, "7");
+        }
+        const ScoreSheetState& start = *sheets.first->Sheet;
+        const ScoreSheetState& after = *sheets.last->Sheet;
+        const Decoded d = DecodeLoop(loop);
+        ASSERT_FALSE(d.Identities.empty());
+        ASSERT_FALSE(d.Statuses.empty());
+        const IdentityMessage& identity = d.Identities.front();
+        // The last status with the bout's scores (the team's closing one carries them too).
+        const StatusMessage& final = d.Statuses.back();
+        EXPECT_EQ(start.FencerList, before.FencerList) << where;
 
-        const ScoreSheetState& after = *sheetStep->Sheet;
-        EXPECT_EQ(after.SheetHeader.StripNumber, "7");
-        EXPECT_EQ(after.SheetHeader.SheetKind, SheetKinds::Pool);
-        auto fenced = [](const ScoreSheetState& s) {
-            return std::count_if(s.PoolBouts.begin(), s.PoolBouts.end(), [](const PoolBout& b) {
-                return b.FirstWon != 0 || b.SecondWon != 0;
-            });
-        };
-        // One bout more than the pool the loop started from (a fresh pool when it was done).
-        const ScoreSheetState start = before.SheetHeader.PoolValueA == 0 ? DemoPool("7") : before;
-        EXPECT_EQ(fenced(after), fenced(start) + 1) << "loop " << i;
-        EXPECT_EQ(fenced(*firstSheet->Sheet), fenced(start)) << "loop " << i;
-        // The final score of the bout is the one the last individual status carried.
-        const auto& bout =
-            std::find_if(after.PoolBouts.begin(), after.PoolBouts.end(), [&](const PoolBout& b) {
-                return b.FirstFencer == start.SheetHeader.PoolValueA &&
-                       b.SecondFencer == start.SheetHeader.PoolValueB;
-            });
-        ASSERT_NE(bout, after.PoolBouts.end());
-        EXPECT_EQ(std::abs(bout->FirstScore - bout->SecondScore), 1);
+        switch (stage) {
+            case DemoStage::Pool: {
+                EXPECT_EQ(after.SheetHeader.SheetKind, SheetKinds::Pool);
+                const int a = before.SheetHeader.PoolValueA;
+                const int b = before.SheetHeader.PoolValueB;
+                EXPECT_EQ(identity.Left.Name, before.FencerList.Entry(a).DisplayName);
+                EXPECT_EQ(identity.Right.Name, before.FencerList.Entry(b).DisplayName);
+                EXPECT_EQ(FencedPoolBouts(start), FencedPoolBouts(before)) << where;
+                EXPECT_EQ(FencedPoolBouts(after), FencedPoolBouts(before) + 1) << where;
+                // The final score of the bout is the one the last individual status carried.
+                const auto bout = std::find_if(
+                    after.PoolBouts.begin(), after.PoolBouts.end(),
+                    [&](const PoolBout& p) { return p.FirstFencer == a && p.SecondFencer == b; });
+                ASSERT_NE(bout, after.PoolBouts.end());
+                EXPECT_EQ(bout->FirstScore, final.ScoreLeft);
+                EXPECT_EQ(bout->SecondScore, final.ScoreRight);
+                EXPECT_EQ(std::abs(bout->FirstScore - bout->SecondScore), 1);
+                break;
+            }
+            case DemoStage::Table: {
+                EXPECT_EQ(after.SheetHeader.SheetKind, SheetKinds::Table);
+                const int m = before.SheetHeader.NextMatch8;
+                ASSERT_GE(m, 5) << where;
+                EXPECT_EQ(start.SheetHeader.NextMatch8, m);
+                EXPECT_EQ(after.SheetHeader.NextMatch8, m + 1);
+                const TableMatch& match = after.TableOf8[static_cast<std::size_t>(m)];
+                EXPECT_EQ(identity.MatchType, before.SheetHeader.MatchType);
+                EXPECT_EQ(identity.Left.Name,
+                          before.FencerList.Entry(match.FirstFencer + 1).DisplayName);
+                EXPECT_EQ(identity.Right.Name,
+                          before.FencerList.Entry(match.SecondFencer + 1).DisplayName);
+                EXPECT_NE(match.FirstWon != 0, match.SecondWon != 0);
+                if (before.SheetHeader.MatchType == MatchTypes::BestTwoOfThree) {
+                    // Bouts won, as the match counters ended; each bout as it was fenced.
+                    EXPECT_EQ(match.FirstTotal, final.MatchLeft);
+                    EXPECT_EQ(match.SecondTotal, final.MatchRight);
+                    EXPECT_EQ(std::max(match.FirstTotal, match.SecondTotal), 2);
+                    const std::int16_t lastBout =
+                        match.Bout3Second != 0 ? match.Bout3First : match.Bout2First;
+                    EXPECT_EQ(lastBout, final.ScoreLeft);
+                } else {
+                    EXPECT_EQ(match.FirstTotal, final.ScoreLeft);
+                    EXPECT_EQ(match.SecondTotal, final.ScoreRight);
+                    EXPECT_EQ(std::max(match.FirstTotal, match.SecondTotal), 15);
+                }
+                // The winner goes on: into the semi-final or final, or the table is done.
+                if (m < 7) {
+                    const TableMatch& next = after.TableOf8[m <= 4 ? 5u + (m - 1) / 2 : 7u];
+                    const std::int16_t winner =
+                        match.FirstWon != 0 ? match.FirstFencer : match.SecondFencer;
+                    EXPECT_TRUE(next.FirstFencer == winner || next.SecondFencer == winner) << where;
+                }
+                break;
+            }
+            case DemoStage::Team: {
+                EXPECT_EQ(after.SheetHeader.SheetKind, SheetKinds::Team);
+                EXPECT_EQ(identity.MatchType, MatchTypes::Relay);
+                const int round = before.SheetHeader.TeamRound;
+                EXPECT_EQ(after.SheetHeader.TeamRound, round + 1);
+                // The pair of the relay order on the strip: the first team's fencer on the left.
+                const std::string& pair = before.TeamOrder[static_cast<std::size_t>(round - 1)];
+                EXPECT_EQ(identity.Left.Name,
+                          before.FencerList.Entry(pair.front() - '0').DisplayName);
+                EXPECT_EQ(identity.Right.Name,
+                          before.FencerList.Entry(pair.back() - '0').DisplayName);
+                // The team round and the running totals as the scoring machine sends them, and the
+                // totals the sheet records; a relay bout ends on the next multiple of five.
+                for (const StatusMessage& s : d.Statuses) EXPECT_EQ(TeamRoundOf(s.ByteB), round);
+                EXPECT_EQ(d.Statuses.front().ScoreLeft,
+                          std::stoi(before.SheetHeader.TeamScoreText1));
+                EXPECT_EQ(d.Statuses.front().ScoreRight,
+                          std::stoi(before.SheetHeader.TeamScoreText2));
+                EXPECT_EQ(after.SheetHeader.TeamScoreText1, std::to_string(final.ScoreLeft));
+                EXPECT_EQ(after.SheetHeader.TeamScoreText2, std::to_string(final.ScoreRight));
+                EXPECT_EQ(std::max(final.ScoreLeft, final.ScoreRight), 5 * round) << where;
+                break;
+            }
+        }
     }
-    EXPECT_GE(poolsStarted, 1);
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 }  // namespace

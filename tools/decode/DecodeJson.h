@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "form/Form.h"
 #include "scoreboard/sheets/ScoreSheet.h"
 #include "scoreboard/sheets/SheetReader.h"
 
@@ -43,5 +44,13 @@ std::vector<std::string> DecodeStreamLines(std::span<const std::uint8_t> stream,
 // "TableOf16" and "MatchScores"; or "TeamBouts" and "TeamOrder". Indented by `indent` (-1:
 // one line).
 std::string SheetJson(const ScoreSheetState& sheet, const SheetReadResult& read, int indent = 2);
+
+// A sheet window as the scoreboard would show it: "window" (its name; null for no window) and
+// "elements", keyed by the element's name with its index in parentheses for a member of an
+// array ("Pl(3)"), in the window's order, each with "text" (caption or text), "visible" and
+// "enabled" (its own, whatever the frames around it), "back" and "fore" ("#RRGGBB"), and for
+// lists and combo boxes "items" and "selected" (-1: none). Timers and the live box (`fraBox`
+// and everything in it) are left out.
+std::string ShownSheetJson(const Form* window, int indent = 2);
 
 }  // namespace vek

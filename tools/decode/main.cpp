@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "link/StripLabels.h"
+#include "scoreboard/app/ScoreboardSheetLayouts.h"
+#include "scoreboard/loader/SheetPreview.h"
 #include "scoreboard/sheets/SheetReader.h"
 #include "tools/decode/DecodeJson.h"
 #include "tools/scoring-machine/SignalStop.h"
@@ -19,8 +21,8 @@
 
 namespace {
 
-constexpr const char* kUsage = R"(Usage: vek-decode stream FILE [--chunk N]
-       vek-decode sheet FILE
+constexpr const char* kUsage = R"usage(Usage: vek-decode stream FILE [--chunk N]
+       vek-decode sheet FILE [--shown [--lorez]]
        vek-decode live [--strip TEXT] [--seconds N]
 
 stream FILE   prints every message of a recorded bout-state stream (see vek-scoring-machine
@@ -28,6 +30,9 @@ stream FILE   prints every message of a recorded bout-state stream (see vek-scor
               The whole file is one arrival, or arrivals of N bytes with --chunk N, which
               shows what split arrivals do: the decoder keeps no partial message.
 sheet FILE    prints a score-sheet file as one JSON document, read as VekScoreboard reads it.
+              With --shown, prints instead the sheet window VekScoreboard shows for the file
+              when the operator opens it with "Load Saved File": the large-screen windows, or
+              the small ones with --lorez.
 live          waits for the announcement of the strip's scoring machine, connects, greets,
               and prints the messages as JSON lines as they arrive (until Ctrl+C, or for
               --seconds N). --strip takes a number, a pod label (B3) or a name (default 1).
@@ -49,8 +54,14 @@ A sheet shows "Opened", "Complete" (every block the header asks for was read in 
 "BytesRead", "SheetHeader", "FencerList" (seats 1 to 16) and the block of its kind: pool bouts
 and bout order rows up to PoolBoutCount; both tables and MatchScores; or team bouts and order.
 
+A shown window is "window" (its name, null when the file shows no sheet) and "elements", each
+by its name with its index in parentheses for a member of an array ("Pl(3)", "FName(0)"):
+"text", "visible", "enabled", "back" and "fore" (#RRGGBB), and for lists and combo boxes
+"items" and "selected" (-1: none). Timers and the live box (fraBox and what it holds) are
+left out.
+
 Exit codes: 0 done, 1 a file could not be read or the strip not listened to, 2 bad usage.
-)";
+)usage";
 
 int Usage(const std::string& error) {
     std::cerr << "vek-decode: " << error << "\n\n" << kUsage;
@@ -128,6 +139,8 @@ int main(int argc, char** argv) {
     std::size_t chunk = 0;
     std::string strip = "1";
     std::optional<double> seconds;
+    bool shown = false;
+    bool lowResolution = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -150,6 +163,10 @@ int main(int argc, char** argv) {
             } else {
                 seconds = *n;
             }
+        } else if (arg == "--shown") {
+            shown = true;
+        } else if (arg == "--lorez") {
+            lowResolution = true;
         } else if (arg.starts_with("-")) {
             return Usage("unknown option: " + arg);
         } else {
@@ -163,6 +180,19 @@ int main(int argc, char** argv) {
     }
     if (command != "stream" && command != "sheet") return Usage("unknown command: " + command);
     if (positional.size() != 1) return Usage(command + " needs one FILE");
+    if ((shown || lowResolution) && command != "sheet") return Usage("--shown is for sheet");
+    if (lowResolution && !shown) return Usage("--lorez needs --shown");
+    if (shown) {
+        auto bytes = ReadFile(positional[0]);
+        if (!bytes) {
+            std::cerr << "vek-decode: cannot read " << positional[0] << "\n";
+            return 1;
+        }
+        vek::SheetPreview preview(lowResolution, vek::ScoreboardSheetLayouts());
+        preview.Load(std::move(*bytes));
+        std::cout << vek::ShownSheetJson(preview.ShownWindow()) << "\n";
+        return 0;
+    }
     if (command == "sheet") {
         vek::ScoreSheetState sheet;
         const vek::SheetReadResult read = vek::ReadScoreSheetFile(positional[0], sheet);

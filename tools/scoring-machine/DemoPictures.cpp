@@ -10,6 +10,8 @@
 #include <array>
 #include <set>
 
+#include "tools/scoring-machine/DemoScript.h"
+
 namespace vek {
 namespace {
 
@@ -136,7 +138,16 @@ void Save(const QImage& image, const DemoFolder& folder, const std::string& rela
 std::vector<std::string> WriteDemoPictures(const DemoFolder& folder, const ScoreSheetState& sheet) {
     std::vector<std::string> failures;
     Save(Logo(), folder, DemoLogoFile(), "JPEG", failures);
-    std::set<std::string> countries{"FRA", "ITA"};  // the teams of the relay
+    // Flags for the fencers of the table and the team the demo goes on to, too.
+    std::set<std::string> countries;
+    for (const ScoreSheetState& later : {DemoTable("", false), DemoTeam("")}) {
+        for (int seat = 1; seat <= FencerList::kSeats; ++seat) {
+            const FencerEntry* fencer = later.FencerList.Find(seat);
+            if (fencer != nullptr && !fencer->CountryCode.empty()) {
+                countries.insert(fencer->CountryCode);
+            }
+        }
+    }
     const int seats = std::clamp<int>(sheet.SheetHeader.FencerCount, 0, FencerList::kSeats);
     for (int seat = 1; seat <= seats; ++seat) {
         const FencerEntry& fencer = sheet.FencerList.Entry(seat);

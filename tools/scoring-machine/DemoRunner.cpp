@@ -9,8 +9,8 @@
 
 namespace vek {
 
-DemoRunner::DemoRunner(DemoScript& script, ClientHub& hub, QObject* parent)
-    : QObject(parent), script_(script), hub_(hub) {
+DemoRunner::DemoRunner(DemoScript& script, ClientHub& hub, double speed, QObject* parent)
+    : QObject(parent), script_(script), hub_(hub), speed_(speed > 0 ? speed : 1) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &DemoRunner::SendDue);
@@ -27,8 +27,8 @@ void DemoRunner::Start() {
 }
 
 void DemoRunner::SendDue() {
-    // Times are kept from one start, so late timer ticks do not add up.
-    const double now = static_cast<double>(elapsed_.nsecsElapsed()) / 1e6;
+    // Times are kept from one start, so late timer ticks do not add up. In script time.
+    const double now = static_cast<double>(elapsed_.nsecsElapsed()) / 1e6 * speed_;
     while (true) {
         if (next_ >= loop_.Steps.size()) {
             loopStartMs_ += std::max(loop_.LengthMs, 1.0);
@@ -39,7 +39,7 @@ void DemoRunner::SendDue() {
         const DemoStep& step = loop_.Steps[next_];
         const double due = loopStartMs_ + step.AtMs;
         if (due > now) {
-            timer_.start(static_cast<int>(std::ceil(due - now)));
+            timer_.start(static_cast<int>(std::ceil((due - now) / speed_)));
             return;
         }
         Send(step);

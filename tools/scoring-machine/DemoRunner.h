@@ -16,7 +16,9 @@ namespace vek {
 class DemoRunner : public QObject {
     Q_OBJECT
 public:
-    DemoRunner(DemoScript& script, ClientHub& hub, QObject* parent = nullptr);
+    // `speed` above 1 plays the script that many times faster than real time (a quick look at
+    // every sheet kind, or a test).
+    DemoRunner(DemoScript& script, ClientHub& hub, double speed = 1, QObject* parent = nullptr);
 
     // Sends the first messages now; the script then loops until the runner is destroyed.
     void Start();
@@ -35,6 +37,7 @@ private:
 
     DemoScript& script_;
     ClientHub& hub_;
+    double speed_;
     QTimer timer_;
     QElapsedTimer elapsed_;
     DemoLoop loop_;

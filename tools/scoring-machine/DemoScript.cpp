@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "link/BoutState.h"
 #include "link/WireMessages.h"
@@ -28,6 +30,10 @@ constexpr std::uint8_t kExitSound = 11;
 constexpr std::uint8_t kOutOfRangeSound = 12;
 
 constexpr double kLampMs = 1500;
+constexpr double kQuickLampMs = 700;  // in the table and team bouts
+constexpr int kBoutMs = 3 * 60'000;   // a table or relay bout
+constexpr int kTableMatches = 7;
+constexpr int kRelayBouts = 9;
 constexpr int kPeriodMs = 60'000;
 constexpr int kShortPeriodMs = 30'000;
 constexpr int kPoolSize = 8;
@@ -148,15 +154,36 @@ public:
 
     // A touch: the lamps light and the clock stops, the score follows, the lamps go out
     // and the hit sounds are stopped.
-    void Touch(std::uint8_t lamps, std::uint8_t sound, int left, int right) {
+    void Touch(std::uint8_t lamps, std::uint8_t sound, int left, int right,
+               double lampMs = kLampMs) {
         SendTouch(lamps, sound);
         Bout.ClockWhite = false;
         Bout.ScoreLeft = static_cast<std::int16_t>(Bout.ScoreLeft + left);
         Bout.ScoreRight = static_cast<std::int16_t>(Bout.ScoreRight + right);
         SendStatus(right > left ? kScoreRightSound : kScoreLeftSound);
-        Wait(kLampMs);
+        Wait(lampMs);
         SendTouch(0, StopHitSoundsCode);
-        Wait(500);
+        Wait(lampMs / 3);
+    }
+
+    // A brisk run of touches until each side has scored `left` and `right` more: doubles
+    // while both still score, then single touches, a little clock before each.
+    void FenceTouches(int left, int right) {
+        while (left > 0 || right > 0) {
+            StartClock();
+            RunClock(std::max(0, Bout.RemainingMs - 600));
+            if (left > 0 && right > 0) {
+                Touch(LampFlags::LeftValid | LampFlags::RightValid, kHitSound, 1, 1, kQuickLampMs);
+                --left;
+                --right;
+            } else if (left > 0) {
+                Touch(LampFlags::LeftValid, kHitSound, 1, 0, kQuickLampMs);
+                --left;
+            } else {
+                Touch(LampFlags::RightValid, kRightHitSound, 0, 1, kQuickLampMs);
+                --right;
+            }
+        }
     }
 
     void RestPeriod(int seconds) {
@@ -208,18 +235,23 @@ SideIdentity FencerSide(const ScoreSheetState& sheet, int seat, const DemoFolder
     return side;
 }
 
-SideIdentity TeamSide(const char* name, const char* country, const DemoFolder& folder) {
+// A fencer of the table or the team: the pictures are made for the pool's seats, so only the
+// flag is named.
+SideIdentity FlagOnlySide(const ScoreSheetState& sheet, int seat, const DemoFolder& folder) {
     SideIdentity side;
-    side.Name = name;
-    side.Country = country;
-    side.FlagFile = folder.SentPath(DemoFlagFile(country));
+    const FencerEntry* fencer = sheet.FencerList.Find(seat);
+    if (fencer == nullptr) return side;
+    side.Name = fencer->DisplayName;
+    side.Country = fencer->CountryCode;
+    side.ClubName = fencer->ClubName;
+    side.FlagFile = folder.SentPath(DemoFlagFile(fencer->CountryCode));
     return side;
 }
 
-// The pool as it stands, written to the strip's sheet file and announced.
-void SendPoolSheet(LoopBuilder& b, const DemoFolder& folder, int strip, const ScoreSheetState& pool,
-                   std::int32_t clockMs) {
-    ScoreSheetState sheet = pool;
+// The sheet as it stands, written to the strip's sheet file and announced.
+void SendSheet(LoopBuilder& b, const DemoFolder& folder, int strip, const ScoreSheetState& current,
+               std::int32_t clockMs) {
+    ScoreSheetState sheet = current;
     sheet.SheetHeader.ClockMs = clockMs;
     ScoreSheetMessage sheetMessage;
     sheetMessage.ScoreSheetFile = folder.SentPath(DemoSheetFile(strip));
@@ -227,39 +259,36 @@ void SendPoolSheet(LoopBuilder& b, const DemoFolder& folder, int strip, const Sc
                 folder.LocalPath(DemoSheetFile(strip)));
 }
 
-}  // namespace
+// Where the script stands when it builds a loop.
+struct LoopAt {
+    const DemoFolder& Folder;
+    int Strip = 1;
+    int Loop = 0;      // loops built before this one
+    int Round = 0;     // times through pool, table and team before this one
+    int PoolBout = 0;  // pool bouts fenced before this one
+};
 
-ScoreSheetState DemoPool(const std::string& stripText) {
-    ScoreSheetState sheet = SamplePool(kPoolSize);
-    sheet.SheetHeader.StripNumber = stripText;
-    return sheet;
-}
+// A bout of the pool. False when the pool had no bout left to fence.
+bool PoolLoop(LoopBuilder& b, ScoreSheetState& pool, const LoopAt& at) {
+    const std::optional<int> row = NextBoutRow(pool);
+    const int leftSeat = row ? pool.PoolBoutOrder.At(*row, 0) : 1;
+    const int rightSeat = row ? pool.PoolBoutOrder.At(*row, 1) : 2;
+    const bool leftWins = at.PoolBout % 2 == 0;
 
-DemoScript::DemoScript(DemoScriptConfig config, DemoFolder folder)
-    : config_(std::move(config)), folder_(std::move(folder)), sheet_(DemoPool(config_.StripText)) {}
-
-DemoLoop DemoScript::NextLoop() {
-    if (!HasBoutToFence(sheet_)) sheet_ = DemoPool(config_.StripText);
-    const std::optional<int> row = NextBoutRow(sheet_);
-    const int leftSeat = row ? sheet_.PoolBoutOrder.At(*row, 0) : 1;
-    const int rightSeat = row ? sheet_.PoolBoutOrder.At(*row, 1) : 2;
-    const bool leftWins = loops_ % 2 == 0;
-
-    LoopBuilder b(config_.Rate);
     LiveBout& bout = b.Bout;
-    bout.Weapon = static_cast<std::int16_t>(loops_ % 3);
+    bout.Weapon = static_cast<std::int16_t>(at.PoolBout % 3);
 
     // A pool bout in three periods ("3 Periods").
     IdentityMessage identity;
     identity.MatchType = static_cast<std::uint8_t>(MatchTypes::ThreePeriods);
-    identity.LogoFile = folder_.SentPath(DemoLogoFile());
-    identity.Left = FencerSide(sheet_, leftSeat, folder_);
-    identity.Right = FencerSide(sheet_, rightSeat, folder_);
+    identity.LogoFile = at.Folder.SentPath(DemoLogoFile());
+    identity.Left = FencerSide(pool, leftSeat, at.Folder);
+    identity.Right = FencerSide(pool, rightSeat, at.Folder);
     b.Send(EncodeIdentity(identity));
-    b.SendStatus(loops_ == 0 ? kIntroSound : kWeaponSound);
+    b.SendStatus(at.Loop == 0 ? kIntroSound : kWeaponSound);
     b.SendClock();
     // The pool sheet as the bout begins, so that a desk that connects now sees the pool.
-    SendPoolSheet(b, folder_, config_.StripNumber, sheet_, bout.RemainingMs);
+    SendSheet(b, at.Folder, at.Strip, pool, bout.RemainingMs);
     b.Wait(1000);
 
     // First period.
@@ -338,7 +367,8 @@ DemoLoop DemoScript::NextLoop() {
     bout.RemainingMs = kPeriodMs;
     bout.SidesSwapped = false;
     bout.NonCombat = CardState::None;
-    bout.PriorityLeft = loops_ % 4 < 2;
+    // Each side has priority in turn, once won and once lost.
+    bout.PriorityLeft = at.PoolBout % 4 == 0 || at.PoolBout % 4 == 3;
     bout.PriorityRight = !bout.PriorityLeft;
     b.SendStatus();
     b.SendClock();
@@ -354,48 +384,238 @@ DemoLoop DemoScript::NextLoop() {
     b.SendStatus();
 
     // The bout goes on the pool sheet, and the sheet is announced.
-    if (row) RecordPoolBout(sheet_, *row, bout.ScoreLeft, bout.ScoreRight);
-    SendPoolSheet(b, folder_, config_.StripNumber, sheet_, bout.RemainingMs);
+    if (row) RecordPoolBout(pool, *row, bout.ScoreLeft, bout.ScoreRight);
+    SendSheet(b, at.Folder, at.Strip, pool, bout.RemainingMs);
     b.Wait(3000);
+    return row.has_value();
+}
 
-    // A "Best 2 of 3" match: the match counters count the bouts won.
-    identity.MatchType = static_cast<std::uint8_t>(MatchTypes::BestTwoOfThree);
+// A bout to five of a table match or a relay: the clock set, the touches, the clock halted.
+void StartBout(LoopBuilder& b) {
+    b.Bout.RemainingMs = kBoutMs;
+    b.Bout.ClockWhite = false;
+    b.SendStatus();
+    b.SendClock();
+    b.Wait(1000);
+}
+
+// The next match of the table of 8. False when none is left to fence.
+bool TableLoop(LoopBuilder& b, ScoreSheetState& table, const LoopAt& at) {
+    const int number = table.SheetHeader.NextMatch8;
+    if (number < 1 || number > kTableMatches) return false;
+    TableMatch& match = table.TableOf8[static_cast<std::size_t>(number)];
+    const bool bestOfThree = table.SheetHeader.MatchType == MatchTypes::BestTwoOfThree;
+
+    // The first fencer on the left, as the table's lower row.
+    IdentityMessage identity;
+    identity.MatchType = static_cast<std::uint8_t>(table.SheetHeader.MatchType);
+    identity.LogoFile = at.Folder.SentPath(DemoLogoFile());
+    identity.Left = FlagOnlySide(table, match.FirstFencer + 1, at.Folder);
+    identity.Right = FlagOnlySide(table, match.SecondFencer + 1, at.Folder);
     b.Send(EncodeIdentity(identity));
-    bout = LiveBout{};
-    bout.FormatPeriods = 1;
-    bout.Weapon = static_cast<std::int16_t>(loops_ % 3);
-    for (const auto& [left, right] : {std::pair{1, 0}, {1, 1}, {2, 1}}) {
-        bout.MatchLeft = static_cast<std::int16_t>(left);
-        bout.MatchRight = static_cast<std::int16_t>(right);
-        b.SendStatus();
+    LiveBout& bout = b.Bout;
+    bout.FormatPeriods = bestOfThree ? 1 : 3;
+    bout.Weapon = static_cast<std::int16_t>(at.Round % 3);
+    bout.RemainingMs = kBoutMs;
+    b.SendStatus(kWeaponSound);
+    b.SendClock();
+    SendSheet(b, at.Folder, at.Strip, table, bout.RemainingMs);
+    b.Wait(1500);
+
+    // Who wins each bout, in turn: 2-0, 1-2 or 2-1 in bouts (or the one bout of a plain
+    // match), changing from match to match and round to round.
+    static constexpr std::array<std::array<int, 3>, 3> kBoutWinners{
+        {{1, 1, 0}, {1, 2, 2}, {1, 2, 1}}};
+    const auto& winners = kBoutWinners[static_cast<std::size_t>((number + at.Round) % 3)];
+    std::array<std::pair<int, int>, 3> fenced{};
+    int firstWins = 0;
+    int secondWins = 0;
+    for (std::size_t i = 0; i < (bestOfThree ? 3u : 1u); ++i) {
+        if (firstWins == 2 || secondWins == 2 || winners[i] == 0) break;
+        const int target = bestOfThree ? 5 : 15;
+        const int loser = bestOfThree ? 2 + static_cast<int>(i) : 11 + number % 3;
+        const bool firstTakes = winners[i] == 1;
+        bout.ScoreLeft = bout.ScoreRight = 0;
+        StartBout(b);
+        b.FenceTouches(firstTakes ? target : loser, firstTakes ? loser : target);
+        b.HaltClock();
+        fenced[i] = {bout.ScoreLeft, bout.ScoreRight};
+        (firstTakes ? firstWins : secondWins)++;
+        if (bestOfThree) {
+            // The match counters count the bouts won.
+            bout.MatchLeft = static_cast<std::int16_t>(firstWins);
+            bout.MatchRight = static_cast<std::int16_t>(secondWins);
+            b.SendStatus();
+        }
         b.Wait(1500);
     }
 
-    // A team relay "Best 5 of 9" with another weapon: the round and the bouts won.
-    IdentityMessage teams;
-    teams.MatchType = static_cast<std::uint8_t>(MatchTypes::BestFiveOfNine);
-    teams.LogoFile = identity.LogoFile;
-    teams.Left = TeamSide("FRANCE", "FRA", folder_);
-    teams.Right = TeamSide("ITALIA", "ITA", folder_);
-    b.Send(EncodeIdentity(teams));
-    bout = LiveBout{};
-    bout.FormatPeriods = 1;
-    bout.Weapon = static_cast<std::int16_t>((loops_ + 1) % 3);
-    b.SendStatus(kWeaponSound);
-    for (int round = 1; round <= 9; ++round) {
-        bout.TeamRound = static_cast<std::int16_t>(round);
-        bout.ScoreLeft = static_cast<std::int16_t>(5 * round - round % 3);
-        bout.ScoreRight = static_cast<std::int16_t>(5 * round - (round + 1) % 3);
-        (round % 3 == 0 ? bout.MatchRight : bout.MatchLeft)++;
-        b.SendStatus();
-        b.Wait(1000);
+    // The match goes on the table (bouts won, or the touches of a plain match), with the
+    // touches of each bout as they were fenced, and the table is announced.
+    const std::int16_t first = match.FirstFencer;
+    const std::int16_t second = match.SecondFencer;
+    if (bestOfThree) {
+        RecordTableMatch(table, number, firstWins, secondWins);
+        std::array<std::int16_t*, 9> bouts{
+            &match.Bout1First, &match.Bout1Second, &match.Bout1Winner,
+            &match.Bout2First, &match.Bout2Second, &match.Bout2Winner,
+            &match.Bout3First, &match.Bout3Second, &match.Bout3Winner};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const auto [left, right] = fenced[i];
+            *bouts[3 * i] = static_cast<std::int16_t>(left);
+            *bouts[3 * i + 1] = static_cast<std::int16_t>(right);
+            *bouts[3 * i + 2] = left == right ? std::int16_t{0} : (left > right ? first : second);
+        }
+    } else {
+        RecordTableMatch(table, number, bout.ScoreLeft, bout.ScoreRight);
     }
-    bout.ClockWhite = false;
-    b.SendStatus(kExitSound);
+    SendSheet(b, at.Folder, at.Strip, table, bout.RemainingMs);
     b.Wait(2000);
+    return true;
+}
 
+// The digit of a relay order line ("3-6") at `index`, a fencer number; 0 when there is none.
+int RelayFencer(const std::string& line, std::size_t index) {
+    if (index >= line.size() || line[index] < '1' || line[index] > '8') return 0;
+    return line[index] - '0';
+}
+
+// The relay bout in progress. False when all nine are fenced.
+bool TeamLoop(LoopBuilder& b, ScoreSheetState& team, const LoopAt& at) {
+    SheetHeader& h = team.SheetHeader;
+    const int round = std::max<int>(h.TeamRound, 1);
+    if (round > kRelayBouts) return false;
+    const std::string& pair = team.TeamOrder[static_cast<std::size_t>(round - 1)];
+
+    // The first team on the left.
+    IdentityMessage identity;
+    identity.MatchType = static_cast<std::uint8_t>(MatchTypes::Relay);
+    identity.LogoFile = at.Folder.SentPath(DemoLogoFile());
+    identity.Left = FlagOnlySide(team, RelayFencer(pair, 0), at.Folder);
+    identity.Right =
+        FlagOnlySide(team, RelayFencer(pair, pair.empty() ? 0 : pair.size() - 1), at.Folder);
+    b.Send(EncodeIdentity(identity));
+    // The scores run on from bout to bout: they are the teams' totals.
+    LiveBout& bout = b.Bout;
+    bout.FormatPeriods = 1;
+    bout.Weapon = static_cast<std::int16_t>((at.Round + 1) % 3);
+    bout.TeamRound = static_cast<std::int16_t>(round);
+    bout.ScoreLeft = static_cast<std::int16_t>(std::atoi(h.TeamScoreText1.c_str()));
+    bout.ScoreRight = static_cast<std::int16_t>(std::atoi(h.TeamScoreText2.c_str()));
+    bout.RemainingMs = kBoutMs;
+    b.SendStatus(round == 1 ? kWeaponSound : kNoSound);
+    b.SendClock();
+    SendSheet(b, at.Folder, at.Strip, team, bout.RemainingMs);
+    b.Wait(1000);
+
+    // A relay bout ends when a team reaches the next multiple of five; one team then the other
+    // leads, and the other scores a few.
+    const int goal = 5 * round;
+    const bool leftLeads = (round + at.Round) % 3 != 0;
+    const int leader = leftLeads ? bout.ScoreLeft : bout.ScoreRight;
+    const int other = leftLeads ? bout.ScoreRight : bout.ScoreLeft;
+    const int leaderGain = std::max(1, goal - leader);
+    const int otherGain = std::clamp(1 + round % 3, 0, std::max(0, goal - 1 - other));
+    StartBout(b);
+    b.FenceTouches(leftLeads ? leaderGain : otherGain, leftLeads ? otherGain : leaderGain);
+    b.HaltClock();
+    b.Wait(1000);
+
+    RecordTeamBout(team, bout.ScoreLeft, bout.ScoreRight);
+    SendSheet(b, at.Folder, at.Strip, team, bout.RemainingMs);
+    if (h.TeamRound > kRelayBouts) b.SendStatus(kExitSound);
+    b.Wait(2000);
+    return true;
+}
+
+}  // namespace
+
+ScoreSheetState DemoPool(const std::string& stripText) {
+    ScoreSheetState sheet = SamplePool(kPoolSize);
+    sheet.SheetHeader.StripNumber = stripText;
+    return sheet;
+}
+
+ScoreSheetState DemoTable(const std::string& stripText, bool plain) {
+    ScoreSheetState sheet = SampleTable(8);
+    sheet.SheetHeader.StripNumber = stripText;
+    if (plain) {
+        // The quarter-finals again as plain matches: totals in touches, no bouts.
+        sheet.SheetHeader.MatchType = MatchTypes::ThreePeriods;
+        sheet.SheetHeader.FormatPeriods = 3;
+        for (int m = 1; m <= 4; ++m) {
+            TableMatch& match = sheet.TableOf8[static_cast<std::size_t>(m)];
+            if (match.FirstTotal == 0 && match.SecondTotal == 0) continue;  // a bye
+            const bool firstWon = match.FirstWon != 0;
+            TableMatch fresh;
+            fresh.FirstFencer = match.FirstFencer;
+            fresh.SecondFencer = match.SecondFencer;
+            match = fresh;
+            RecordTableMatch(sheet, m, firstWon ? 15 : 9 + m, firstWon ? 10 + m : 15);
+        }
+    }
+    return sheet;
+}
+
+ScoreSheetState DemoTeam(const std::string& stripText) {
+    ScoreSheetState sheet = SampleTeam(MatchTypes::Relay);
+    SheetHeader& h = sheet.SheetHeader;
+    h.StripNumber = stripText;
+    h.TeamRound = 1;
+    h.TeamScoreText1 = "0";
+    h.TeamScoreText2 = "0";
+    return sheet;
+}
+
+DemoScript::DemoScript(DemoScriptConfig config, DemoFolder folder)
+    : config_(std::move(config)), folder_(std::move(folder)), sheet_(DemoPool(config_.StripText)) {}
+
+DemoLoop DemoScript::NextLoop() {
+    LoopBuilder b(config_.Rate);
+    const LoopAt at{folder_, config_.StripNumber, loops_, rounds_, poolBouts_};
+    bool fenced = false;
+    switch (stage_) {
+        case DemoStage::Pool:
+            fenced = PoolLoop(b, sheet_, at);
+            break;
+        case DemoStage::Table:
+            fenced = TableLoop(b, sheet_, at);
+            break;
+        case DemoStage::Team:
+            fenced = TeamLoop(b, sheet_, at);
+            break;
+    }
     ++loops_;
+    MoveOn(fenced);
     return b.Take();
+}
+
+// After a loop: on to the table once the pool has had its bouts, to the team once the table
+// has its winner, and to a fresh pool once the relay is over.
+void DemoScript::MoveOn(bool fenced) {
+    switch (stage_) {
+        case DemoStage::Pool:
+            if (fenced) ++poolBouts_;
+            if (++poolBoutsHere_ >= kDemoPoolBouts || !HasBoutToFence(sheet_)) {
+                stage_ = DemoStage::Table;
+                sheet_ = DemoTable(config_.StripText, rounds_ % 2 == 1);
+            }
+            break;
+        case DemoStage::Table:
+            if (!fenced || sheet_.SheetHeader.NextMatch8 > kTableMatches) {
+                stage_ = DemoStage::Team;
+                sheet_ = DemoTeam(config_.StripText);
+            }
+            break;
+        case DemoStage::Team:
+            if (!fenced || sheet_.SheetHeader.TeamRound > kRelayBouts) {
+                stage_ = DemoStage::Pool;
+                sheet_ = DemoPool(config_.StripText);
+                poolBoutsHere_ = 0;
+                ++rounds_;
+            }
+            break;
+    }
 }
 
 }  // namespace vek
