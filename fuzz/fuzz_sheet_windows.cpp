@@ -24,7 +24,7 @@ namespace {
 const SheetLayoutSource& KeptLayouts() {
     static const SheetLayoutSource kKept = [] {
         std::map<std::string, FormDef, std::less<>> layouts;
-        const SheetLayoutSource all = test::AllSheetLayouts();
+        const SheetLayoutSource all = ScoreboardSheetLayouts();
         for (const bool lowResolution : {true, false}) {
             const SheetWindowNames names = SheetWindowsFor(lowResolution);
             for (std::string_view name :

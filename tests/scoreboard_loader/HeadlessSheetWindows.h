@@ -1,71 +1,45 @@
-// The scoreboard's five sheet windows of one layout set (pool of 8 and 16, table of 8 and 16,
-// team) with the program's own layouts, the live box, the table and team sheets and the
-// loader, wired as the program wires them but with no display, thread or file: the loader's
-// steps run on bytes handed over. Plain C++, so the fuzz targets and benchmarks use it too.
+// The scoreboard's five sheet windows of one layout set with the program's layouts, the live
+// box and the loader, wired as the program wires them but with no display, thread or file: the
+// loader's steps run on bytes handed over, and every window can be refreshed as on its
+// activation. Plain C++, so the fuzz targets and benchmarks use it too.
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "form/Form.h"
 #include "form/WorkerThreads.h"
 #include "link/BoutState.h"
 #include "link/ByteSource.h"
+#include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "scoreboard/loader/SheetLoader.h"
-#include "scoreboard/pool/PoolLayouts.h"
+#include "scoreboard/loader/SheetWindowSet.h"
 #include "scoreboard/sheets/ScoreSheet.h"
 #include "scoreboard/shell/LiveBox.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/shell/SheetWindows.h"
-#include "scoreboard/table/TableLayouts.h"
-#include "scoreboard/table/TableSheet.h"
-#include "scoreboard/team/TeamLayouts.h"
-#include "scoreboard/team/TeamSheet.h"
 
 namespace vek::test {
-
-// The pool, table and team windows by name, as the program has them.
-inline SheetLayoutSource AllSheetLayouts() {
-    return [](std::string_view name) -> std::optional<FormDef> {
-        FormDef pool = PoolWindowLayout(name);
-        if (!pool.name.empty()) return pool;
-        FormDef table = TableWindowLayout(name);
-        if (!table.name.empty()) return table;
-        if (IsTeamWindow(name)) return TeamWindowLayout(name);
-        return std::nullopt;
-    };
-}
 
 class HeadlessSheetWindows final : public SheetLoaderHost {
 public:
     explicit HeadlessSheetWindows(bool lowResolution,
-                                  const SheetLayoutSource& layouts = AllSheetLayouts())
-        : windows(lowResolution, layouts, {}, nullptr),
-          team(*windows.Window(SheetSlot::Team), sheet, [this]() -> Form& { return box.Window(); }),
-          tables(*windows.Window(SheetSlot::Table8), *windows.Window(SheetSlot::Table16), sheet,
-                 [this] { return box.Window().Element("fraBox").Caption(); }),
-          loader(SheetLoaderParts{
-              .sheet = sheet,
-              .state = state,
-              .windows = windows,
-              .box = box,
-              .loRezBoxWindow = loRez,
-              .lowResolutionMode = lowResolution,
-              .host = *this,
-              .workers = workers_,
-              .files = nullptr,
-              .tables = &tables,
-              .kinds = {.ShowTeam =
-                            [this] {
-                                team.FillTeamNames();
-                                team.FillTeamSheet();
-                            },
-                        .RefreshTeam = [this](Form&) { team.RefreshTeamWindow(); }}}) {
-        team.ResetTeamSheet();
+                                  const SheetLayoutSource& layouts = ScoreboardSheetLayouts())
+        : set(lowResolution, layouts, {}, {}, sheet, [this]() -> Form& { return box.Window(); }),
+          loader(SheetLoaderParts{.sheet = sheet,
+                                  .state = state,
+                                  .windows = set.Windows(),
+                                  .box = box,
+                                  .loRezBoxWindow = loRez,
+                                  .lowResolutionMode = lowResolution,
+                                  .host = *this,
+                                  .workers = workers_,
+                                  .files = nullptr,
+                                  .tables = set.Tables(),
+                                  .kinds = set.KindFills()}) {
         loRez.Element("fraBox").SetCaption("Vek-TV Strip # 7");
     }
 
@@ -81,7 +55,7 @@ public:
             if (Window(slot).Visible()) loader.RefreshSheetWindow(Window(slot));
         }
     }
-    Form& Window(SheetSlot slot) { return *windows.Window(slot); }
+    Form& Window(SheetSlot slot) { return *set.Windows().Window(slot); }
 
     void ResetBox() override { ++resets; }
     void ShowControlWindow() override { ++controlShown; }
@@ -91,11 +65,9 @@ public:
 
     ScoreSheetState sheet;
     BoutState state;
-    SheetWindows windows;
     Form loRez{RepeaterLoRezLayout()};
     LiveBox box{loRez, state, {}};
-    TeamSheet team;
-    TableSheet tables;
+    SheetWindowSet set;
     int resets = 0;
     int controlShown = 0;
     std::string stripText;
