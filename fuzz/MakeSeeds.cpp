@@ -1,6 +1,6 @@
 // make_fuzz_seeds: writes the seed inputs of the fuzz targets from the stand-in's message
 // encoders and score-sheet writer. Usage: make_fuzz_seeds <seeds folder>; it fills
-// <seeds folder>/stream/ and <seeds folder>/sheet/.
+// <seeds folder>/stream/, <seeds folder>/sheet/ and <seeds folder>/sheet_windows/.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -116,8 +116,9 @@ bool WriteStreamSeeds(const std::filesystem::path& folder) {
     return true;
 }
 
-bool WriteSheetSeeds(const std::filesystem::path& folder) {
-    const std::vector<std::pair<std::string, ScoreSheetState>> sheets{
+// The stand-in's sample sheets of every kind, by seed name.
+std::vector<std::pair<std::string, ScoreSheetState>> SampleSheetsByName() {
+    return {
         {"pool-8", SamplePool(8)},
         {"pool-16", SamplePool(16)},
         {"table-8", SampleTable(8)},
@@ -125,8 +126,23 @@ bool WriteSheetSeeds(const std::filesystem::path& folder) {
         {"team-relay", SampleTeam(MatchTypes::Relay)},
         {"team-best-5-of-9", SampleTeam(MatchTypes::BestFiveOfNine)},
     };
-    for (const auto& [name, sheet] : sheets) {
+}
+
+bool WriteSheetSeeds(const std::filesystem::path& folder) {
+    for (const auto& [name, sheet] : SampleSheetsByName()) {
         if (!WriteSeed(folder / (name + ".veks"), EncodeScoreSheet(sheet))) return false;
+    }
+    return true;
+}
+
+// The sheet-window target reads a control byte first (odd: the low-resolution windows).
+bool WriteSheetWindowSeeds(const std::filesystem::path& folder) {
+    for (const auto& [name, sheet] : SampleSheetsByName()) {
+        const Bytes file = EncodeScoreSheet(sheet);
+        if (!WriteSeed(folder / (name + "-lorez.veks"), Join({{1}, file})) ||
+            !WriteSeed(folder / (name + "-720.veks"), Join({{0}, file}))) {
+            return false;
+        }
     }
     return true;
 }
@@ -143,7 +159,9 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(seeds / "stream", ec);
     std::filesystem::create_directories(seeds / "sheet", ec);
-    if (!vek::WriteStreamSeeds(seeds / "stream") || !vek::WriteSheetSeeds(seeds / "sheet")) {
+    std::filesystem::create_directories(seeds / "sheet_windows", ec);
+    if (!vek::WriteStreamSeeds(seeds / "stream") || !vek::WriteSheetSeeds(seeds / "sheet") ||
+        !vek::WriteSheetWindowSeeds(seeds / "sheet_windows")) {
         std::fprintf(stderr, "make_fuzz_seeds: could not write the seeds\n");
         return 1;
     }
