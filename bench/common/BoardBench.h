@@ -25,6 +25,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/common/Percentile.h"
 #include "form/Form.h"
 #include "form/Picture.h"
 #include "link/BoutState.h"
@@ -74,12 +75,6 @@ private:
     QElapsedTimer& clock_;
     Element lamp_;
 };
-
-inline double Percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-    return values[at];
-}
 
 // The user and system CPU time of this process so far.
 inline double CpuMs() {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/Percentile.h"
 #include "repeater/sound/SdlAudioDevice.h"
 #include "tests/link/LinkTestSupport.h"
 #include "tests/link_qt/WaitUntil.h"
@@ -22,6 +23,8 @@
 
 namespace vek {
 namespace {
+
+using bench::Percentile;
 
 using Clock = std::chrono::steady_clock;
 using e2e::Touch;
@@ -68,11 +71,6 @@ private:
     std::atomic<Clock::time_point> heard_{};
     std::atomic<long> frames_{0};
 };
-
-double Percentile(std::vector<double> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
-}
 
 void BM_TouchMessageToHitSound(benchmark::State& state) {
     test::TempFolder folder;

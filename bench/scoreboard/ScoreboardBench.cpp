@@ -182,13 +182,3 @@ BENCHMARK(BM_ClockStreamCpu_Repeater)->Iterations(1)->Unit(benchmark::kMilliseco
 
 }  // namespace
 }  // namespace vek
-
-int main(int argc, char** argv) {
-    // Offscreen unless told otherwise: the figures must not depend on a desktop being there.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

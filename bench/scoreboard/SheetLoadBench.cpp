@@ -114,13 +114,3 @@ BENCHMARK(BM_UpdatePoolOf16)
 
 }  // namespace
 }  // namespace vek
-
-int main(int argc, char** argv) {
-    // Offscreen unless told otherwise: the figures must not depend on a desktop being there.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/Percentile.h"
 #include "form/Scheduler.h"
 #include "repeater/sound/DefaultSounds.h"
 #include "repeater/sound/RepeaterSounds.h"
@@ -20,6 +21,8 @@
 
 namespace vek {
 namespace {
+
+using bench::Percentile;
 
 using Clock = std::chrono::steady_clock;
 
@@ -63,12 +66,6 @@ private:
 template <typename Done>
 void SpinUntil(Done done) {
     while (!done()) std::this_thread::yield();
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
-    return values[at];
 }
 
 void BM_PlayToFirstSample(benchmark::State& state) {
