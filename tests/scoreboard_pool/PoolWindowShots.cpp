@@ -12,11 +12,11 @@
 
 #include "form/Form.h"
 #include "form/Picture.h"
-#include "form/qt/FormView.h"
 #include "repeater/board/artwork/RepeaterArtwork.h"
 #include "scoreboard/pool/PoolLayouts.h"
 #include "scoreboard/pool/PoolSheet.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
+#include "tests/form/WindowPicture.h"
 #include "tools/sheetgen/SampleSheets.h"
 
 namespace vek {
@@ -57,14 +57,9 @@ bool Shoot(const PictureAssets& assets, std::string_view name, int poolSize, con
         window.Element("VScroll1").SetValue(scroll);
         window.Element("HScroll1").SetValue(scroll);
     }
-    FormView view(window);
-    view.show();
-    QApplication::processEvents();
-    const QString file = folder + "/pool-" + QString::fromUtf8(name.data(), name.size()) +
-                         (scroll >= 0 ? "-scrolled" : "") + ".png";
-    const bool saved = view.grab().save(file, "PNG");
-    std::printf("%s\n", file.toLocal8Bit().constData());
-    return saved;
+    return SaveWindowPicture(window, folder + "/pool-" +
+                                         QString::fromUtf8(name.data(), name.size()) +
+                                         (scroll >= 0 ? "-scrolled" : "") + ".png");
 }
 
 }  // namespace
@@ -72,8 +67,9 @@ bool Shoot(const PictureAssets& assets, std::string_view name, int poolSize, con
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : "build/screenshots";
-    if (!QDir().mkpath(folder)) return 1;
+    const std::optional<QString> pictures = vek::PictureFolder(argc, argv);
+    if (!pictures) return 1;
+    const QString& folder = *pictures;
     vek::PictureAssets assets;
     vek::RegisterRepeaterArtwork(assets);
     bool ok = true;

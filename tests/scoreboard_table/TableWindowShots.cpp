@@ -11,11 +11,11 @@
 
 #include "form/Form.h"
 #include "form/Picture.h"
-#include "form/qt/FormView.h"
 #include "repeater/board/artwork/RepeaterArtwork.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/table/TableLayouts.h"
 #include "scoreboard/table/TableSheet.h"
+#include "tests/form/WindowPicture.h"
 #include "tools/sheetgen/SampleSheets.h"
 
 namespace vek {
@@ -38,13 +38,8 @@ void FillLabels(Form& window, std::string_view format) {
 }
 
 bool Save(Form& window, std::string_view name, const QString& folder) {
-    FormView view(window);
-    view.show();
-    QApplication::processEvents();
-    const QString file = folder + "/table-" + QString::fromUtf8(name.data(), name.size()) + ".png";
-    const bool saved = view.grab().save(file, "PNG");
-    std::printf("%s\n", file.toLocal8Bit().constData());
-    return saved;
+    return SaveWindowPicture(
+        window, folder + "/table-" + QString::fromUtf8(name.data(), name.size()) + ".png");
 }
 
 // The two windows of one set, the table of `size` loaded into them the way the loader does.
@@ -77,8 +72,9 @@ bool Shoot(const PictureAssets& assets, std::string_view table8, std::string_vie
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : "build/screenshots";
-    if (!QDir().mkpath(folder)) return 1;
+    const std::optional<QString> pictures = vek::PictureFolder(argc, argv);
+    if (!pictures) return 1;
+    const QString& folder = *pictures;
     vek::PictureAssets assets;
     vek::RegisterRepeaterArtwork(assets);
     using namespace vek::TableWindows;

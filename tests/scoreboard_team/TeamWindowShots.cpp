@@ -12,11 +12,11 @@
 
 #include "form/Form.h"
 #include "form/Picture.h"
-#include "form/qt/FormView.h"
 #include "repeater/board/artwork/RepeaterArtwork.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/team/TeamLayouts.h"
 #include "scoreboard/team/TeamSheet.h"
+#include "tests/form/WindowPicture.h"
 #include "tools/sheetgen/SampleSheets.h"
 
 namespace vek {
@@ -58,14 +58,9 @@ bool Shoot(const PictureAssets& assets, std::string_view name, std::int16_t form
     box.Element("lblMins").SetCaption("1");
     box.Element("lblSecs").SetCaption("42");
 
-    FormView view(window);
-    view.show();
-    QApplication::processEvents();
-    const QString file =
-        folder + "/team-" + QString::fromUtf8(name.data(), name.size()) + "-" + label + ".png";
-    const bool saved = view.grab().save(file, "PNG");
-    std::printf("%s\n", file.toLocal8Bit().constData());
-    return saved;
+    return SaveWindowPicture(
+        window,
+        folder + "/team-" + QString::fromUtf8(name.data(), name.size()) + "-" + label + ".png");
 }
 
 }  // namespace
@@ -73,8 +68,9 @@ bool Shoot(const PictureAssets& assets, std::string_view name, std::int16_t form
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : "build/screenshots";
-    if (!QDir().mkpath(folder)) return 1;
+    const std::optional<QString> pictures = vek::PictureFolder(argc, argv);
+    if (!pictures) return 1;
+    const QString& folder = *pictures;
     vek::PictureAssets assets;
     vek::RegisterRepeaterArtwork(assets);
     bool ok = true;
