@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-serialport-dev libgl-dev
     libsdl2-dev libftdi1-dev libasound2-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
+    mosquitto libmosquitto-dev
     fonts-liberation xvfb xauth x11-apps imagemagick openbox tint2
 )
 
