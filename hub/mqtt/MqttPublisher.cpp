@@ -77,7 +77,6 @@ MqttPublisher::Client& MqttPublisher::ClientFor(const std::string& label) {
     client->label = label;
     const std::string id = settings_.clientIdPrefix + "-" + label;
     client->mosq = mosquitto_new(id.c_str(), true, client.get());
-    mosquitto_threaded_set(client->mosq, true);
     mosquitto_connect_callback_set(client->mosq, OnConnect);
     mosquitto_disconnect_callback_set(client->mosq, OnDisconnect);
     mosquitto_reconnect_delay_set(client->mosq, 1, 5, false);

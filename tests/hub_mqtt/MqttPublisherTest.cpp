@@ -1,0 +1,527 @@
+// The hub's MQTT publisher against a broker started by the test on a free loopback port: what
+// each topic carries, with which QoS and retain flag, what a late subscriber reads at once,
+// and how a strip goes offline, by its link or by the hub's death.
+#include <gtest/gtest.h>
+#include <mosquitto.h>
+#include <signal.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hub/mqtt/MqttPublisher.h"
+#include "hub/mqtt/OppMessages.h"
+#include "tests/link_qt/FreePorts.h"
+#include "tests/link_qt/WaitUntil.h"
+
+namespace vek {
+namespace {
+
+using nlohmann::json;
+using testing::WaitUntil;
+
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "hub-mqtt-tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    return *app;
+}
+
+QString MosquittoProgram() {
+    QString found = QStandardPaths::findExecutable("mosquitto");
+    if (found.isEmpty()) found = QStandardPaths::findExecutable("mosquitto", {"/usr/sbin"});
+    return found;
+}
+
+// A mosquitto of the test's own, listening on a free loopback port.
+class Broker {
+public:
+    bool Start() {
+        port_ = testing::FreePortFinder().Tcp();
+        QFile config(dir_.filePath("mosquitto.conf"));
+        if (port_ == 0 || !config.open(QIODevice::WriteOnly)) return false;
+        config.write(QString("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\n")
+                         .arg(port_)
+                         .toUtf8());
+        config.close();
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(MosquittoProgram(), {"-c", config.fileName()});
+        if (!process_.waitForStarted(5000)) return false;
+        return WaitUntil([this] {
+            QTcpSocket probe;
+            probe.connectToHost("127.0.0.1", port_);
+            return probe.waitForConnected(200);
+        });
+    }
+    ~Broker() {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    int Port() const { return port_; }
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    int port_ = 0;
+};
+
+struct Received {
+    std::string topic;
+    std::string payload;
+    int qos = 0;
+    bool retain = false;
+};
+
+// A subscriber as a display would be: its own libmosquitto client, collecting what arrives.
+class Subscriber {
+public:
+    explicit Subscriber(int port) {
+        mosq_ = mosquitto_new(nullptr, true, this);
+        mosquitto_connect_callback_set(mosq_, [](mosquitto* m, void*, int rc) {
+            if (rc != 0) return;
+            mosquitto_subscribe(m, nullptr, "openpiste/#", 1);
+            mosquitto_subscribe(m, nullptr, "vek/#", 1);
+        });
+        mosquitto_subscribe_callback_set(mosq_, [](mosquitto*, void* data, int, int, const int*) {
+            static_cast<Subscriber*>(data)->subscribed_ += 1;
+        });
+        mosquitto_message_callback_set(
+            mosq_, [](mosquitto*, void* data, const mosquitto_message* m) {
+                auto* self = static_cast<Subscriber*>(data);
+                std::lock_guard lock(self->mutex_);
+                self->messages_.push_back(
+                    {m->topic, std::string(static_cast<const char*>(m->payload), m->payloadlen),
+                     m->qos, m->retain});
+            });
+        mosquitto_connect_async(mosq_, "127.0.0.1", port, 30);
+        mosquitto_loop_start(mosq_);
+    }
+    ~Subscriber() {
+        mosquitto_disconnect(mosq_);
+        mosquitto_loop_stop(mosq_, false);
+        mosquitto_destroy(mosq_);
+    }
+    bool WaitSubscribed() {
+        return WaitUntil([this] { return subscribed_ == 2; });
+    }
+    std::vector<Received> All() {
+        std::lock_guard lock(mutex_);
+        return messages_;
+    }
+    std::optional<Received> Last(const std::string& topic) {
+        std::lock_guard lock(mutex_);
+        for (auto it = messages_.rbegin(); it != messages_.rend(); ++it) {
+            if (it->topic == topic) return *it;
+        }
+        return std::nullopt;
+    }
+    // Waits until the last message on `topic` satisfies `holds`, and returns it.
+    template <class Condition>
+    std::optional<Received> WaitFor(const std::string& topic, Condition holds) {
+        std::optional<Received> found;
+        WaitUntil([&] {
+            found = Last(topic);
+            return found && holds(*found);
+        });
+        if (found && !holds(*found)) return std::nullopt;
+        return found;
+    }
+    std::optional<Received> WaitFor(const std::string& topic) {
+        return WaitFor(topic, [](const Received&) { return true; });
+    }
+
+private:
+    mosquitto* mosq_ = nullptr;
+    std::atomic<int> subscribed_{0};
+    std::mutex mutex_;
+    std::vector<Received> messages_;
+};
+
+bool Contains(const json& actual, const json& expected) {
+    if (!expected.is_object()) return actual == expected;
+    if (!actual.is_object()) return false;
+    for (const auto& [key, value] : expected.items()) {
+        if (!actual.contains(key) || !Contains(actual[key], value)) return false;
+    }
+    return true;
+}
+
+bool Matches(const Received& r, const json& expected) {
+    return Contains(json::parse(r.payload, nullptr, false), expected);
+}
+
+bool IsOnline(const Received& r, bool online) {
+    const json j = json::parse(r.payload, nullptr, false);
+    return j.is_object() && j.value("online", !online) == online;
+}
+
+constexpr std::int64_t kNow = 1715539200123;
+
+class MqttPublisherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        mosquitto_lib_init();
+        if (MosquittoProgram().isEmpty()) GTEST_SKIP() << "the mosquitto broker is not installed";
+        ASSERT_TRUE(broker_.Start());
+        settings_.host = "127.0.0.1";
+        settings_.port = broker_.Port();
+        settings_.clientIdPrefix = "hub-test-" + std::to_string(QCoreApplication::applicationPid());
+    }
+    void TearDown() override { mosquitto_lib_cleanup(); }
+
+    std::unique_ptr<MqttPublisher> MakePublisher() {
+        return std::make_unique<MqttPublisher>(settings_, [] { return kNow; });
+    }
+
+    // A strip in the middle of a bout.
+    static HubStrip BoutOn(const std::string& label) {
+        HubStrip s;
+        s.label = label;
+        s.number = 12;
+        s.linkUp = true;
+        s.host = "127.0.0.1";
+        BoutState& b = s.bout;
+        b.Identity.MatchType = 0;
+        b.Identity.Left = {"PANINI Bruno", "ITA", "Club Scherma Roma", "", "", ""};
+        b.Identity.Right = {"MARTIN Paul", "France", "", "", "", ""};
+        b.Status.ScoreLeft = 6;
+        b.Status.ScoreRight = 8;
+        b.Status.CardLeft = CardState::Yellow;
+        b.Status.CardRight = CardState::Red;
+        b.Status.PriorityRight = true;
+        b.Status.Weapon = 1;
+        b.Touch.Lamps.LeftValid = true;
+        b.Touch.Lamps.RightOffTarget = true;
+        b.Clock = {1, 29, 0, 2, false, 0, CardState::None};
+        s.clockRunning = true;
+        s.sheetJson = R"({"kind":"pool","fencers":["PANINI Bruno","MARTIN Paul"]})";
+        return s;
+    }
+
+    Broker broker_;
+    MqttSettings settings_;
+};
+
+struct TopicCase {
+    const char* type;  // below openpiste/12/, or the full topic when it starts with "vek/"
+    int qos;
+    bool retained;
+    const char* fields;  // JSON the payload must contain, field by field
+};
+
+std::string TopicOf(const TopicCase& c) {
+    const std::string type = c.type;
+    return type.starts_with("vek/") ? type : "openpiste/12/" + type;
+}
+
+// Every field of `expected` is in `actual` with the same value (objects compared field by
+// field, so that the payload may carry more).
+void ExpectContains(const json& actual, const json& expected, const std::string& where) {
+    for (const auto& [key, value] : expected.items()) {
+        ASSERT_TRUE(actual.contains(key)) << where << " lacks " << key << ": " << actual.dump();
+        if (value.is_object()) {
+            ExpectContains(actual[key], value, where + "." + key);
+        } else {
+            EXPECT_EQ(actual[key], value) << where << "." << key;
+        }
+    }
+}
+
+const TopicCase kTopics[] = {
+    {"apparatus/connection", 1, true, R"({"online":true,"device":"vek-hub"})"},
+    {"apparatus/lights", 1, true,
+     R"({"ts":1715539200123,"right":{"green":false,"white":true},"left":{"red":true,"white":false}})"},
+    {"apparatus/clock", 0, true,
+     R"({"ts":1715539200123,"running":true,"time_ms":89000,"time":"1:29"})"},
+    {"apparatus/score", 1, true,
+     R"({"right":{"score":8,"status":"U","yellow_card":false,"red_cards":1,"black_card":false},
+         "left":{"score":6,"status":"U","yellow_card":true,"red_cards":0,"black_card":false},
+         "priority":"R"})"},
+    {"apparatus/state", 1, true, R"({"state":"F"})"},
+    {"apparatus/fencers", 1, true,
+     R"({"left":{"fencer":{"name":"PANINI Bruno","nation":"ITA","club":"Club Scherma Roma"}},
+         "right":{"fencer":{"name":"MARTIN Paul","nation":""}}})"},
+    {"software/fencers", 1, false,
+     R"({"left":{"fencer":{"id":"PANINI Bruno","name":"PANINI Bruno"}},
+         "right":{"fencer":{"id":"MARTIN Paul","name":"MARTIN Paul"}}})"},
+    {"apparatus/match", 1, true, R"({"weapon":"E","type":"I","match":0,"round":2})"},
+    {"software/match", 1, false, R"({"weapon":"E","type":"I","round":2})"},
+    {"vek/12/sheet", 1, true, R"({"kind":"pool","fencers":["PANINI Bruno","MARTIN Paul"]})"},
+};
+
+TEST_F(MqttPublisherTest, EveryTopicCarriesTheDraftFieldsQosAndRetainFlag) {
+    Subscriber live(broker_.Port());
+    ASSERT_TRUE(live.WaitSubscribed());
+    auto publisher = MakePublisher();
+    publisher->OnStripChanged(BoutOn("12"), HubChange::Link);
+
+    for (const TopicCase& c : kTopics) {
+        SCOPED_TRACE(c.type);
+        const auto got = live.WaitFor(TopicOf(c));
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->qos, c.qos);
+        const json payload = json::parse(got->payload);
+        ExpectContains(payload, json::parse(c.fields), c.type);
+        if (std::string(c.type).starts_with("vek/")) continue;
+        // The common fields come first; `seq` only where the QoS is 1.
+        ASSERT_GE(payload.size(), 3u);
+        const auto inOrder = nlohmann::ordered_json::parse(got->payload);
+        EXPECT_EQ(inOrder.begin().key(), "protocol");
+        EXPECT_EQ(*inOrder.begin(), "OPP2");
+        EXPECT_EQ(payload["version"], "1.0");
+        EXPECT_EQ(payload.contains("seq"), c.qos == 1);
+        EXPECT_EQ(payload["ts"], kNow);
+    }
+
+    // One counter across the strip's topics: never repeated, always rising.
+    std::int64_t lastSeq = 0;
+    for (const Received& r : live.All()) {
+        const json payload = json::parse(r.payload);
+        if (!payload.contains("seq")) continue;
+        EXPECT_GT(payload["seq"].get<std::int64_t>(), lastSeq) << r.topic;
+        lastSeq = payload["seq"];
+    }
+
+    // What the broker keeps: a display arriving now reads the retained topics, and only those.
+    Subscriber late(broker_.Port());
+    ASSERT_TRUE(late.WaitSubscribed());
+    ASSERT_TRUE(late.WaitFor("vek/12/sheet"));
+    for (const TopicCase& c : kTopics) {
+        SCOPED_TRACE(c.type);
+        const auto got = c.retained ? late.WaitFor(TopicOf(c)) : late.Last(TopicOf(c));
+        ASSERT_EQ(got.has_value(), c.retained);
+        if (got) {
+            EXPECT_TRUE(got->retain);
+        }
+    }
+}
+
+TEST_F(MqttPublisherTest, SwappedSidesArePublishedWhereTheFencersStand) {
+    Subscriber live(broker_.Port());
+    ASSERT_TRUE(live.WaitSubscribed());
+    auto publisher = MakePublisher();
+    HubStrip strip = BoutOn("12");
+    publisher->OnStripChanged(strip, HubChange::Link);
+    ASSERT_TRUE(live.WaitFor("openpiste/12/apparatus/score"));
+
+    strip.bout.Status.SidesSwapped = true;
+    publisher->OnStripChanged(strip, HubChange::Status);
+    const struct {
+        const char* type;
+        const char* fields;
+    } swapped[] = {
+        {"apparatus/score", R"({"left":{"score":8,"red_cards":1},"right":{"score":6},
+                                "priority":"L"})"},
+        {"apparatus/lights", R"({"left":{"red":false,"white":true},
+                                 "right":{"green":true,"white":false}})"},
+        {"apparatus/fencers", R"({"left":{"fencer":{"name":"MARTIN Paul"}},
+                                  "right":{"fencer":{"name":"PANINI Bruno"}}})"},
+    };
+    for (const auto& c : swapped) {
+        const json expected = json::parse(c.fields);
+        const auto got = live.WaitFor("openpiste/12/" + std::string(c.type),
+                                      [&](const Received& r) { return Matches(r, expected); });
+        ASSERT_TRUE(got) << c.type << ": "
+                         << live.Last("openpiste/12/" + std::string(c.type))->payload;
+    }
+}
+
+TEST_F(MqttPublisherTest, LateSubscriberReadsEveryStripAtOnce) {
+    Subscriber live(broker_.Port());
+    ASSERT_TRUE(live.WaitSubscribed());
+    auto publisher = MakePublisher();
+    const std::vector<std::string> labels = {"1", "2", "Finals"};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        HubStrip strip = BoutOn(labels[i]);
+        strip.bout.Status.ScoreLeft = static_cast<std::int16_t>(i);
+        strip.bout.Touch.Lamps = {};
+        publisher->OnStripChanged(strip, HubChange::Link);
+        // Changes after the first publication: the broker keeps the newest.
+        strip.bout.Status.ScoreLeft = static_cast<std::int16_t>(10 + i);
+        publisher->OnStripChanged(strip, HubChange::Status);
+        strip.bout.Touch.Lamps.RightValid = true;
+        publisher->OnStripChanged(strip, HubChange::Lamps);
+    }
+    // The broker holds a strip's state once the last topic of its last change came back to a
+    // subscriber (the lights when the client was up early, else the state published anew on
+    // connecting, which ends with the match).
+    for (const auto& label : labels) {
+        ASSERT_TRUE(live.WaitFor("openpiste/" + label + "/software/match")) << label;
+        ASSERT_TRUE(live.WaitFor("openpiste/" + label + "/apparatus/lights", [](const Received& r) {
+            return json::parse(r.payload)["right"]["green"] == true;
+        })) << label;
+    }
+
+    Subscriber late(broker_.Port());
+    ASSERT_TRUE(late.WaitSubscribed());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const std::string prefix = "openpiste/" + labels[i] + "/apparatus/";
+        SCOPED_TRACE(labels[i]);
+        const struct {
+            const char* type;
+            json fields;
+        } expected[] = {
+            {"connection", {{"online", true}}},
+            {"score", {{"left", {{"score", 10 + i}}}}},
+            {"lights", {{"right", {{"green", true}}}}},
+            {"clock", {{"time", "1:29"}}},
+            {"state", {{"state", "F"}}},
+            {"fencers", {{"left", {{"fencer", {{"name", "PANINI Bruno"}}}}}}},
+            {"match", {{"weapon", "E"}}},
+        };
+        for (const auto& e : expected) {
+            const auto got = late.WaitFor(prefix + e.type,
+                                          [&](const Received& r) { return Matches(r, e.fields); });
+            ASSERT_TRUE(got) << e.type;
+            EXPECT_TRUE(got->retain) << e.type;
+        }
+    }
+}
+
+TEST_F(MqttPublisherTest, LinkDownMarksTheStripOfflineAndBackOnline) {
+    Subscriber live(broker_.Port());
+    ASSERT_TRUE(live.WaitSubscribed());
+    auto publisher = MakePublisher();
+    HubStrip strip = BoutOn("7");
+    publisher->OnStripChanged(strip, HubChange::Link);
+    const std::string connection = "openpiste/7/apparatus/connection";
+    ASSERT_TRUE(live.WaitFor(connection, [](const Received& r) { return IsOnline(r, true); }));
+
+    // The strip's machine stops: its board resets, the clock stands.
+    strip.linkUp = false;
+    strip.clockRunning = false;
+    publisher->OnStripChanged(strip, HubChange::Link);
+    const auto offline =
+        live.WaitFor(connection, [](const Received& r) { return IsOnline(r, false); });
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(offline->qos, 1);
+    EXPECT_EQ(json::parse(offline->payload)["protocol"], "OPP2");
+    EXPECT_TRUE(live.WaitFor("openpiste/7/apparatus/state", [](const Received& r) {
+        return json::parse(r.payload)["state"] == "W";
+    }));
+    EXPECT_TRUE(live.WaitFor("openpiste/7/apparatus/clock", [](const Received& r) {
+        return json::parse(r.payload)["running"] == false;
+    }));
+
+    strip.linkUp = true;
+    publisher->OnStripChanged(strip, HubChange::Link);
+    EXPECT_TRUE(live.WaitFor(connection, [](const Received& r) { return IsOnline(r, true); }));
+}
+
+TEST_F(MqttPublisherTest, TouchGoesOutAtOnceAmongClockUpdates) {
+    Subscriber live(broker_.Port());
+    ASSERT_TRUE(live.WaitSubscribed());
+    auto publisher = MakePublisher();
+    HubStrip strip = BoutOn("3");
+    strip.bout.Touch.Lamps = {};
+    strip.bout.Clock = {0, 12, 0, 1, false, 0, CardState::None};
+    publisher->OnStripChanged(strip, HubChange::Link);
+    ASSERT_TRUE(live.WaitFor("openpiste/3/apparatus/lights"));
+
+    // The clock runs down below ten seconds, hundredths and all; a touch comes in between.
+    for (int tenth = 0; tenth < 30; ++tenth) {
+        strip.bout.Clock.Seconds = static_cast<std::int16_t>(9 - tenth / 10);
+        strip.bout.Clock.Hundredths = static_cast<std::int16_t>(90 - (tenth % 10) * 10);
+        publisher->OnStripChanged(strip, HubChange::Clock);
+        if (tenth == 15) {
+            strip.bout.Touch.Lamps.RightValid = true;
+            publisher->OnStripChanged(strip, HubChange::Lamps);
+        }
+    }
+    EXPECT_TRUE(live.WaitFor("openpiste/3/apparatus/lights", [](const Received& r) {
+        return json::parse(r.payload)["right"]["green"] == true;
+    }));
+    const auto clock = live.WaitFor("openpiste/3/apparatus/clock", [](const Received& r) {
+        return json::parse(r.payload)["time"] == "0:07.00";
+    });
+    ASSERT_TRUE(clock);
+    EXPECT_EQ(json::parse(clock->payload)["time_ms"], 7000);
+
+    // The lights message left before the clock messages that followed the touch.
+    const auto all = live.All();
+    std::size_t lights = all.size(), laterClock = all.size();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const json j = json::parse(all[i].payload);
+        if (all[i].topic == "openpiste/3/apparatus/lights" && j["right"]["green"] == true) {
+            lights = std::min(lights, i);
+        }
+        if (all[i].topic == "openpiste/3/apparatus/clock" && j["time"] == "0:08.30") {
+            laterClock = i;
+        }
+    }
+    EXPECT_LT(lights, laterClock);
+}
+
+TEST_F(MqttPublisherTest, KilledHubLeavesEveryStripOfflineThroughItsLastWill) {
+    Subscriber live(broker_.Port());
+    ASSERT_TRUE(live.WaitSubscribed());
+    QProcess hub;
+    hub.setProcessChannelMode(QProcess::ForwardedChannels);
+    hub.start(HUB_MQTT_CHILD, {QString::number(broker_.Port()), "4", "5"});
+    ASSERT_TRUE(hub.waitForStarted(5000));
+    for (const char* strip : {"4", "5"}) {
+        ASSERT_TRUE(live.WaitFor("openpiste/" + std::string(strip) + "/apparatus/connection",
+                                 [](const Received& r) { return IsOnline(r, true); }))
+            << strip;
+    }
+
+    ::kill(static_cast<pid_t>(hub.processId()), SIGKILL);
+    ASSERT_TRUE(hub.waitForFinished(5000));
+    for (const char* strip : {"4", "5"}) {
+        const auto will = live.WaitFor("openpiste/" + std::string(strip) + "/apparatus/connection",
+                                       [](const Received& r) { return IsOnline(r, false); });
+        ASSERT_TRUE(will) << strip;
+        EXPECT_EQ(json::parse(will->payload), json::parse(OppOfflineWill()));
+        EXPECT_EQ(will->qos, 1);
+    }
+    // And the broker keeps it for whoever looks later.
+    Subscriber late(broker_.Port());
+    ASSERT_TRUE(late.WaitSubscribed());
+    const auto kept = late.WaitFor("openpiste/4/apparatus/connection");
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->retain);
+    EXPECT_TRUE(IsOnline(*kept, false));
+}
+
+TEST(OppMessagesTest, ClockTextAndStateLetter) {
+    const struct {
+        std::int16_t minutes, seconds, hundredths;
+        const char* text;
+    } clocks[] = {
+        {3, 0, 0, "3:00"},     {1, 29, 0, "1:29"},   {0, 10, 0, "0:10"},
+        {0, 9, 50, "0:09.50"}, {0, 7, 5, "0:07.05"}, {0, 0, 0, "0:00.00"},
+    };
+    for (const auto& c : clocks) {
+        EXPECT_EQ(OppClockText(c.minutes, c.seconds, c.hundredths), c.text) << c.text;
+    }
+
+    const struct {
+        bool linkUp, running;
+        const char* rest;
+        const char* state;
+    } states[] = {
+        {false, false, "", "W"},    {true, true, "", "F"},      {true, false, "", "H"},
+        {true, false, "0:45", "P"}, {true, false, "0:00", "H"}, {false, true, "0:45", "W"},
+    };
+    for (const auto& c : states) {
+        HubStrip strip;
+        strip.linkUp = c.linkUp;
+        strip.clockRunning = c.running;
+        strip.restText = c.rest;
+        EXPECT_STREQ(OppStateOf(strip), c.state) << c.linkUp << " " << c.running << " " << c.rest;
+    }
+}
+
+}  // namespace
+}  // namespace vek
