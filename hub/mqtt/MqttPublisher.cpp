@@ -6,6 +6,7 @@
 #include <QtDebug>
 #include <atomic>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include "hub/mqtt/OppMessages.h"
@@ -22,6 +23,7 @@ struct MqttPublisher::Client {
     MqttPublisher* owner = nullptr;
     std::string label;
     mosquitto* mosq = nullptr;
+    std::thread starter;  // makes the first connection
     std::atomic<bool> connected{false};
     // Hub thread only from here on.
     HubStrip strip;
@@ -52,6 +54,7 @@ MqttPublisher::MqttPublisher(MqttSettings settings, UtcMsClock utcMs)
 }
 
 MqttPublisher::~MqttPublisher() {
+    for (auto& [label, client] : clients_) client->starter.join();
     for (auto& [label, client] : clients_) {
         // A hub that stops on purpose says so; the Last Will is for a hub that dies.
         const std::string topic = OppTopic(label, "apparatus", "connection");
@@ -96,13 +99,17 @@ MqttPublisher::Client& MqttPublisher::ClientFor(const std::string& label) {
         }
     }
     mosquitto_loop_start(client->mosq);
-    // Connects on the network thread, and again after every loss.
-    const int rc = mosquitto_connect_async(client->mosq, settings_.host.c_str(), settings_.port,
-                                           settings_.keepAliveSeconds);
-    if (rc != MOSQ_ERR_SUCCESS) {
-        qWarning("MQTT: strip %s cannot reach %s:%d: %s", label.c_str(), settings_.host.c_str(),
-                 settings_.port, mosquitto_strerror(rc));
-    }
+    // The first connection looks the broker's name up, which may take long when the name
+    // server is away: a thread of its own makes it. The network thread connects again after
+    // every loss, and after a first attempt that failed.
+    client->starter = std::thread([mosq = client->mosq, settings = settings_, label] {
+        const int rc = mosquitto_connect_async(mosq, settings.host.c_str(), settings.port,
+                                               settings.keepAliveSeconds);
+        if (rc != MOSQ_ERR_SUCCESS) {
+            qWarning("MQTT: strip %s cannot reach %s:%d yet: %s", label.c_str(),
+                     settings.host.c_str(), settings.port, mosquitto_strerror(rc));
+        }
+    });
     return *clients_.emplace(label, std::move(client)).first->second;
 }
 
