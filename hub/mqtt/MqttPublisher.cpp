@@ -44,8 +44,17 @@ void MqttPublisher::OnConnect(mosquitto*, void* data, int rc) {
         Qt::QueuedConnection);
 }
 
-void MqttPublisher::OnDisconnect(mosquitto*, void* data, int) {
-    static_cast<Client*>(data)->connected = false;
+void MqttPublisher::OnDisconnect(mosquitto*, void* data, int rc) {
+    auto* client = static_cast<Client*>(data);
+    const bool wasConnected = client->connected.exchange(false);
+    if (rc == 0 || !wasConnected) return;
+    // A connection lost: the client still holds the messages the broker had not taken, and
+    // would send them after the state published anew on reconnecting, stale over fresh. A new
+    // client starts empty.
+    MqttPublisher* owner = client->owner;
+    QMetaObject::invokeMethod(
+        &owner->context_, [owner, label = client->label] { owner->Renew(label); },
+        Qt::QueuedConnection);
 }
 
 MqttPublisher::MqttPublisher(MqttSettings settings, UtcMsClock utcMs)
@@ -54,19 +63,15 @@ MqttPublisher::MqttPublisher(MqttSettings settings, UtcMsClock utcMs)
 }
 
 MqttPublisher::~MqttPublisher() {
-    for (auto& [label, client] : clients_) client->starter.join();
     for (auto& [label, client] : clients_) {
+        client->starter.join();
         // A hub that stops on purpose says so; the Last Will is for a hub that dies.
         const std::string topic = OppTopic(label, "apparatus", "connection");
         const std::string offline = OppOfflineWill();
         mosquitto_publish(client->mosq, nullptr, topic.c_str(), static_cast<int>(offline.size()),
                           offline.data(), 1, true);
-        mosquitto_disconnect(client->mosq);
     }
-    for (auto& [label, client] : clients_) {
-        mosquitto_loop_stop(client->mosq, false);
-        mosquitto_destroy(client->mosq);
-    }
+    for (auto& [label, client] : clients_) Stop(*client);
     clients_.clear();
     mosquitto_lib_cleanup();
 }
@@ -78,31 +83,37 @@ MqttPublisher::Client& MqttPublisher::ClientFor(const std::string& label) {
     auto client = std::make_unique<Client>();
     client->owner = this;
     client->label = label;
+    Start(*client);
+    return *clients_.emplace(label, std::move(client)).first->second;
+}
+
+void MqttPublisher::Start(Client& client) {
+    const std::string& label = client.label;
     const std::string id = settings_.clientIdPrefix + "-" + label;
-    client->mosq = mosquitto_new(id.c_str(), true, client.get());
-    mosquitto_connect_callback_set(client->mosq, OnConnect);
-    mosquitto_disconnect_callback_set(client->mosq, OnDisconnect);
-    mosquitto_reconnect_delay_set(client->mosq, 1, 5, false);
+    client.mosq = mosquitto_new(id.c_str(), true, &client);
+    mosquitto_connect_callback_set(client.mosq, OnConnect);
+    mosquitto_disconnect_callback_set(client.mosq, OnDisconnect);
+    mosquitto_reconnect_delay_set(client.mosq, 1, 5, false);
     const std::string willTopic = OppTopic(label, "apparatus", "connection");
     const std::string will = OppOfflineWill();
-    mosquitto_will_set(client->mosq, willTopic.c_str(), static_cast<int>(will.size()), will.data(),
+    mosquitto_will_set(client.mosq, willTopic.c_str(), static_cast<int>(will.size()), will.data(),
                        1, true);
     if (!settings_.user.empty()) {
-        mosquitto_username_pw_set(client->mosq, settings_.user.c_str(), settings_.password.c_str());
+        mosquitto_username_pw_set(client.mosq, settings_.user.c_str(), settings_.password.c_str());
     }
     if (!settings_.caFile.empty()) {
-        const int rc = mosquitto_tls_set(client->mosq, settings_.caFile.c_str(), nullptr, nullptr,
+        const int rc = mosquitto_tls_set(client.mosq, settings_.caFile.c_str(), nullptr, nullptr,
                                          nullptr, nullptr);
         if (rc != MOSQ_ERR_SUCCESS) {
             qWarning("MQTT: TLS with CA file %s: %s", settings_.caFile.c_str(),
                      mosquitto_strerror(rc));
         }
     }
-    mosquitto_loop_start(client->mosq);
+    mosquitto_loop_start(client.mosq);
     // The first connection looks the broker's name up, which may take long when the name
     // server is away: a thread of its own makes it. The network thread connects again after
-    // every loss, and after a first attempt that failed.
-    client->starter = std::thread([mosq = client->mosq, settings = settings_, label] {
+    // a first attempt that failed.
+    client.starter = std::thread([mosq = client.mosq, settings = settings_, label] {
         const int rc = mosquitto_connect_async(mosq, settings.host.c_str(), settings.port,
                                                settings.keepAliveSeconds);
         if (rc != MOSQ_ERR_SUCCESS) {
@@ -110,7 +121,22 @@ MqttPublisher::Client& MqttPublisher::ClientFor(const std::string& label) {
                      settings.host.c_str(), settings.port, mosquitto_strerror(rc));
         }
     });
-    return *clients_.emplace(label, std::move(client)).first->second;
+}
+
+void MqttPublisher::Stop(Client& client) {
+    if (client.starter.joinable()) client.starter.join();
+    mosquitto_disconnect(client.mosq);
+    mosquitto_loop_stop(client.mosq, false);
+    mosquitto_destroy(client.mosq);
+    client.mosq = nullptr;
+    client.connected = false;
+}
+
+void MqttPublisher::Renew(const std::string& label) {
+    auto found = clients_.find(label);
+    if (found == clients_.end() || found->second->connected) return;
+    Stop(*found->second);
+    Start(*found->second);
 }
 
 bool MqttPublisher::Connected(const std::string& label) const {

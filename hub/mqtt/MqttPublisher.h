@@ -49,6 +49,9 @@ private:
     static void OnConnect(mosquitto* mosq, void* data, int rc);
     static void OnDisconnect(mosquitto* mosq, void* data, int rc);
     Client& ClientFor(const std::string& label);
+    void Start(Client& client);  // a new broker client for the strip, connecting
+    void Stop(Client& client);
+    void Renew(const std::string& label);
     void Publish(Client& client, HubChange change, bool force);
     void OnClientConnected(const std::string& label);
 

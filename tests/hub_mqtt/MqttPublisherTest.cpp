@@ -47,7 +47,7 @@ QString MosquittoProgram() {
 class Broker {
 public:
     bool Start() {
-        port_ = testing::FreePortFinder().Tcp();
+        if (port_ == 0) port_ = testing::FreePortFinder().Tcp();
         QFile config(dir_.filePath("mosquitto.conf"));
         if (port_ == 0 || !config.open(QIODevice::WriteOnly)) return false;
         config.write(QString("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\n")
@@ -63,7 +63,9 @@ public:
             return probe.waitForConnected(200);
         });
     }
-    ~Broker() {
+    ~Broker() { Stop(); }
+    // Gone at once, as a broker whose PC went away; it keeps nothing (no persistence).
+    void Stop() {
         process_.kill();
         process_.waitForFinished(5000);
     }
@@ -127,12 +129,14 @@ public:
     }
     // Waits until the last message on `topic` satisfies `holds`, and returns it.
     template <class Condition>
-    std::optional<Received> WaitFor(const std::string& topic, Condition holds) {
+    std::optional<Received> WaitFor(const std::string& topic, Condition holds, int ms = 5000) {
         std::optional<Received> found;
-        WaitUntil([&] {
-            found = Last(topic);
-            return found && holds(*found);
-        });
+        WaitUntil(
+            [&] {
+                found = Last(topic);
+                return found && holds(*found);
+            },
+            ms);
         if (found && !holds(*found)) return std::nullopt;
         return found;
     }
@@ -417,6 +421,41 @@ TEST_F(MqttPublisherTest, LinkDownMarksTheStripOfflineAndBackOnline) {
     strip.linkUp = true;
     publisher->OnStripChanged(strip, HubChange::Link);
     EXPECT_TRUE(live.WaitFor(connection, [](const Received& r) { return IsOnline(r, true); }));
+}
+
+TEST_F(MqttPublisherTest, BrokerThatComesBackGetsEveryStripAnew) {
+    auto publisher = MakePublisher();
+    HubStrip strip = BoutOn("9");
+    publisher->OnStripChanged(strip, HubChange::Link);
+    ASSERT_TRUE(WaitUntil([&] { return publisher->Connected("9"); }));
+
+    // The broker restarts empty; meanwhile the score changes and a sheet is read.
+    broker_.Stop();
+    ASSERT_TRUE(WaitUntil([&] { return !publisher->Connected("9"); }));
+    strip.bout.Status.ScoreLeft = 11;
+    publisher->OnStripChanged(strip, HubChange::Status);
+    strip.sheetJson = R"({"kind":"table"})";
+    publisher->OnStripChanged(strip, HubChange::Sheet);
+    ASSERT_TRUE(broker_.Start());
+
+    Subscriber late(broker_.Port());
+    ASSERT_TRUE(late.WaitSubscribed());
+    const struct {
+        const char* topic;
+        json fields;
+    } expected[] = {
+        {"openpiste/9/apparatus/connection", {{"online", true}}},
+        {"openpiste/9/apparatus/score", {{"left", {{"score", 11}}}}},
+        {"openpiste/9/apparatus/fencers", {{"right", {{"fencer", {{"name", "MARTIN Paul"}}}}}}},
+        {"openpiste/9/apparatus/clock", {{"time", "1:29"}}},
+        {"vek/9/sheet", {{"kind", "table"}}},
+    };
+    for (const auto& e : expected) {
+        // The client tries again within seconds of the loss.
+        EXPECT_TRUE(late.WaitFor(
+            e.topic, [&](const Received& r) { return Matches(r, e.fields); }, 15000))
+            << e.topic;
+    }
 }
 
 TEST_F(MqttPublisherTest, TouchGoesOutAtOnceAmongClockUpdates) {
