@@ -393,7 +393,7 @@ TEST_F(MqttPublisherTest, LateSubscriberReadsEveryStripAtOnce) {
     }
 }
 
-TEST_F(MqttPublisherTest, LinkDownMarksTheStripOfflineAndBackOnline) {
+TEST_F(MqttPublisherTest, LinkDownOrStoppedHubMarksTheStripOffline) {
     Subscriber live(broker_.Port());
     ASSERT_TRUE(live.WaitSubscribed());
     auto publisher = MakePublisher();
@@ -421,6 +421,10 @@ TEST_F(MqttPublisherTest, LinkDownMarksTheStripOfflineAndBackOnline) {
     strip.linkUp = true;
     publisher->OnStripChanged(strip, HubChange::Link);
     EXPECT_TRUE(live.WaitFor(connection, [](const Received& r) { return IsOnline(r, true); }));
+
+    // A hub that stops on purpose leaves its strips offline too.
+    publisher.reset();
+    EXPECT_TRUE(live.WaitFor(connection, [](const Received& r) { return IsOnline(r, false); }));
 }
 
 TEST_F(MqttPublisherTest, BrokerThatComesBackGetsEveryStripAnew) {
