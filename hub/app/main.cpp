@@ -9,8 +9,8 @@
 #include "form/qt/QtWorkerThreads.h"
 #include "hub/app/HubOptions.h"
 #include "hub/core/Hub.h"
-#include "hub/core/StripList.h"
 #include "link/DataFolders.h"
+#include "link/StripList.h"
 #include "link/qt/QtEventPump.h"
 
 namespace {

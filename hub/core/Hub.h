@@ -9,8 +9,8 @@
 
 #include "form/WorkerThreads.h"
 #include "hub/core/HubStrip.h"
-#include "hub/core/StripList.h"
 #include "link/StripClient.h"
+#include "link/StripList.h"
 
 namespace vek {
 

@@ -1,5 +1,5 @@
-// Reading the hub's strip list.
-#include "hub/core/StripList.h"
+// Reading a list of strips.
+#include "link/StripList.h"
 
 #include <algorithm>
 #include <cctype>

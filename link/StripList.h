@@ -1,5 +1,6 @@
-// The strips the hub follows, as the operator lists them: numbers, ranges of numbers, pod
-// labels and names from the strip names file, separated by commas ("1-40, B3, Finals").
+// A list of strips as an operator gives it to the venue hub or the stand-in: numbers, ranges of
+// numbers, pod labels and names from the strip names file, separated by commas
+// ("1-40, B3, Finals").
 #pragma once
 
 #include <string>

@@ -1,11 +1,11 @@
-// The hub's strip list: numbers, ranges, pod labels and names, and the items it refuses.
+// The operator's strip list: numbers, ranges, pod labels and names, and the items it refuses.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "hub/core/StripList.h"
+#include "link/StripList.h"
 
 namespace vek {
 namespace {
