@@ -31,6 +31,7 @@ struct Server {
     vek::ClientHub Hub;
     std::unique_ptr<vek::Announcer> Announcements;
     std::vector<std::unique_ptr<vek::Announcer>> MoreAnnouncements;  // --also-strip
+    QString ClientPrefix;  // --strips: the strip a client line is about
 
     bool Start(const StandInOptions& o) {
         if (!Hub.Listen(QHostAddress(QString::fromStdString(o.Host)), o.BoutStreamPort)) {
@@ -47,18 +48,23 @@ struct Server {
         QObject::connect(Announcements.get(), &vek::Announcer::SendFailed,
                          [](const QString& e) { Say("announcement not sent: " + e); });
         QObject::connect(&Hub, &vek::ClientHub::ClientJoined,
-                         [](vek::ClientHub::ClientId id, const QString& peer) {
-                             Say(QString("client %1 joined from %2").arg(id).arg(peer));
+                         [prefix = ClientPrefix](vek::ClientHub::ClientId id, const QString& peer) {
+                             Say(prefix + QString("client %1 joined from %2").arg(id).arg(peer));
                          });
-        QObject::connect(&Hub, &vek::ClientHub::ClientGreeted, [](vek::ClientHub::ClientId id) {
-            Say(QString("client %1 greeted").arg(id));
-        });
-        QObject::connect(&Hub, &vek::ClientHub::ClientSentOther, [](vek::ClientHub::ClientId id) {
-            Say(QString("client %1 did not greet with FF 00; served all the same").arg(id));
-        });
-        QObject::connect(&Hub, &vek::ClientHub::ClientLeft, [](vek::ClientHub::ClientId id) {
-            Say(QString("client %1 left").arg(id));
-        });
+        QObject::connect(&Hub, &vek::ClientHub::ClientGreeted,
+                         [prefix = ClientPrefix](vek::ClientHub::ClientId id) {
+                             Say(prefix + QString("client %1 greeted").arg(id));
+                         });
+        QObject::connect(
+            &Hub, &vek::ClientHub::ClientSentOther,
+            [prefix = ClientPrefix](vek::ClientHub::ClientId id) {
+                Say(prefix +
+                    QString("client %1 did not greet with FF 00; served all the same").arg(id));
+            });
+        QObject::connect(&Hub, &vek::ClientHub::ClientLeft,
+                         [prefix = ClientPrefix](vek::ClientHub::ClientId id) {
+                             Say(prefix + QString("client %1 left").arg(id));
+                         });
         Announcements->Start();
         Say(QString("strip \"%1\" (number %2): announcing %3 to %4 port %5, serving TCP port %6")
                 .arg(QString::fromStdString(o.Strip))
@@ -131,10 +137,11 @@ int RunDemo(QGuiApplication& app, const StandInOptions& o) {
             }
             Say("data folder " + QString::fromStdString(demo->Script->Folder().Local().string()));
         }
-        if (!demo->Serving.Start(one)) return 1;
-        demo->Runner = std::make_unique<vek::DemoRunner>(*demo->Script, demo->Serving.Hub);
         const QString strip =
             many ? QString("strip \"%1\": ").arg(QString::fromStdString(one.Strip)) : QString();
+        demo->Serving.ClientPrefix = strip;
+        if (!demo->Serving.Start(one)) return 1;
+        demo->Runner = std::make_unique<vek::DemoRunner>(*demo->Script, demo->Serving.Hub);
         QObject::connect(demo->Runner.get(), &vek::DemoRunner::LoopStarted,
                          [strip](int loop) { Say(strip + QString("demo bout %1").arg(loop)); });
         QObject::connect(demo->Runner.get(), &vek::DemoRunner::SheetWritten,
