@@ -15,6 +15,7 @@ namespace vek {
 namespace {
 
 constexpr char kJson[] = "application/json";
+constexpr qint64 kBacklogBytes = 256 * 1024;
 
 // Pages load their script and style from the hub only, and never run script from anywhere
 // else; the names they show are set as text.
@@ -68,6 +69,15 @@ private:
         if (timer_) {
             server_.clock_.Cancel(timer_);
             timer_ = 0;
+        }
+        // A page that stopped reading (a television on a weak network) gets no more frames
+        // until it caught up; the changes wait here, one entry per strip, so nothing piles up.
+        if (socket_.bytesToWrite() > kBacklogBytes) {
+            timer_ = server_.clock_.After(kFrameMs, [this, type] {
+                timer_ = 0;
+                Send(type);
+            });
+            return;
         }
         const std::int64_t now = server_.clock_.NowMs();
         QJsonArray strips;
