@@ -290,6 +290,29 @@ TEST_F(HubWebTest, TouchGoesOutAtOnceInABurstOfClockChanges) {
     EXPECT_EQ(s["seq"], static_cast<qint64>(strip.seq));
 }
 
+TEST_F(HubWebTest, APageThatStopsReadingIsNotBuriedInFrames) {
+    HubStrip strip = SampleStrip("12", 12);
+    strip.bout.Identity.Left.Name = std::string(8000, 'N');  // frames of some 8 kB
+    server_.OnStripChanged(strip, HubChange::Status);
+    FeedClient feed(port_, "/ws");
+    ASSERT_TRUE(feed.WaitFrames(1));
+
+    // Without the event loop nothing leaves the hub: 300 touches, each sent at once, would be
+    // 2.4 MB queued for a page that reads nothing meanwhile.
+    constexpr int kTouches = 300;
+    for (int i = 1; i <= kTouches; ++i) {
+        strip.seq = 1000 + i;
+        strip.bout.Touch.Lamps.LeftValid = i % 2 == 1;
+        server_.OnStripChanged(strip, HubChange::Lamps);
+    }
+    // Once the page caught up, the held change goes out with the current state.
+    ASSERT_TRUE(WaitUntil([&] {
+        clock_.Advance(HubWebServer::kFrameMs);
+        return feed.frames.back()["strips"].toArray()[0].toObject()["seq"] == 1000 + kTouches;
+    }));
+    EXPECT_LT(feed.frames.size(), 1u + kTouches / 4);
+}
+
 TEST_F(HubWebTest, NothingABrowserSendsChangesAnything) {
     server_.OnStripChanged(SampleStrip("12", 12), HubChange::Status);
     const Reply before = Get("/api/strips");
