@@ -174,6 +174,7 @@ TEST_F(HubWebTest, PagesAndDataHaveTheirTypesAndUnknownPathsAreNotFound) {
         {"/api/strips/12", 200, "application/json"},
         {"/api/strips/13", 404, ""},
         {"/strip", 404, ""},
+        {"/ws", 404, ""},  // the feed answers WebSocket requests only
         {"/index.html", 404, ""},
         {"/hub.js/x", 404, ""},
         {"/../CMakeLists.txt", 404, ""},
