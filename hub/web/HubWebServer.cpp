@@ -3,10 +3,13 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTcpServer>
 #include <QUrl>
 #include <QWebSocket>
+#include <algorithm>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "hub/web/StripJson.h"
 
@@ -144,7 +147,14 @@ HubWebServer::~HubWebServer() {
 }
 
 std::uint16_t HubWebServer::Listen(const QHostAddress& address, std::uint16_t port) {
-    return http_.listen(address, port);
+    // Bound here rather than by the server's own listen, which cannot say that it failed.
+    auto* tcp = new QTcpServer(&http_);
+    if (!tcp->listen(address, port)) {
+        delete tcp;
+        return 0;
+    }
+    http_.bind(tcp);
+    return tcp->serverPort();
 }
 
 void HubWebServer::OnStripChanged(const HubStrip& strip, HubChange change) {
@@ -161,8 +171,13 @@ QHttpServerResponse HubWebServer::Resource(const char* name, const QByteArray& t
 
 QHttpServerResponse HubWebServer::StripsJson() const {
     const std::int64_t now = clock_.NowMs();
+    // In strip order, as the overview shows them: "2" before "10", a named strip by its number.
+    std::vector<const HubStrip*> sorted;
+    for (const auto& [label, strip] : strips_) sorted.push_back(&strip);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const HubStrip* a, const HubStrip* b) { return a->number < b->number; });
     QJsonArray strips;
-    for (const auto& [label, strip] : strips_) strips.append(StripJson(strip, now));
+    for (const HubStrip* strip : sorted) strips.append(StripJson(*strip, now));
     return WithHeaders(
         QHttpServerResponse(kJson, QJsonDocument(strips).toJson(QJsonDocument::Compact)));
 }

@@ -108,14 +108,16 @@ TEST_F(HubWebTest, ApiServesEachStripInOneShape) {
     server_.OnStripChanged(SampleStrip("12", 12), HubChange::Status);
     HubStrip quiet;
     quiet.label = "B3";
-    quiet.number = 3;
+    quiet.number = 30;
     server_.OnStripChanged(quiet, HubChange::Link);
+    server_.OnStripChanged(SampleStrip("2", 2), HubChange::Status);
 
     const Reply all = Get("/api/strips");
     ASSERT_EQ(all.status, 200);
     const QJsonArray strips = QJsonDocument::fromJson(all.body).array();
-    ASSERT_EQ(strips.size(), 2);
-    const QJsonObject s = strips[0].toObject();
+    ASSERT_EQ(strips.size(), 3);  // in strip order
+    EXPECT_EQ(strips[0].toObject()["strip"], "2");
+    const QJsonObject s = strips[1].toObject();
     EXPECT_EQ(s["strip"], "12");
     EXPECT_EQ(s["number"], 12);
     EXPECT_EQ(s["link"], true);
@@ -144,7 +146,7 @@ TEST_F(HubWebTest, ApiServesEachStripInOneShape) {
     EXPECT_EQ(right["lamps"].toObject()["valid"], false);
     EXPECT_EQ(right["lamps"].toObject()["offTarget"], true);
 
-    const QJsonObject b3 = strips[1].toObject();
+    const QJsonObject b3 = strips[2].toObject();
     EXPECT_EQ(b3["strip"], "B3");
     EXPECT_EQ(b3["link"], false);
     EXPECT_TRUE(b3["ageMs"].isNull());  // no message yet
@@ -189,6 +191,12 @@ TEST_F(HubWebTest, PagesAndDataHaveTheirTypesAndUnknownPathsAreNotFound) {
                                    "insertAdjacentHTML", "document.write"})
             EXPECT_FALSE(r.body.contains(banned)) << c.path << " has " << banned;
     }
+}
+
+TEST_F(HubWebTest, APortInUseIsReportedAsAFailure) {
+    ASSERT_NE(port_, 0);
+    HubWebServer second(clock_);
+    EXPECT_EQ(second.Listen(QHostAddress::LocalHost, port_), 0);
 }
 
 TEST_F(HubWebTest, MarkupInANameIsServedOnlyAsData) {
