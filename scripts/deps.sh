@@ -8,6 +8,7 @@ packages=(
     libsdl2-dev libftdi1-dev libasound2-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
     fonts-liberation xvfb xauth x11-apps imagemagick openbox tint2
+    qt6-httpserver-dev qt6-websockets-dev
 )
 
 missing=()
