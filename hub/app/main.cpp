@@ -6,9 +6,13 @@
 #include <variant>
 #include <vector>
 
+#include <QHostAddress>
+
+#include "form/qt/QtScheduler.h"
 #include "form/qt/QtWorkerThreads.h"
 #include "hub/app/HubOptions.h"
 #include "hub/core/Hub.h"
+#include "hub/web/HubWebServer.h"
 #include "link/DataFolders.h"
 #include "link/StripList.h"
 #include "link/qt/QtEventPump.h"
@@ -62,15 +66,24 @@ int main(int argc, char* argv[]) {
 
     vek::QtWorkerThreads workers;
     vek::QtEventPump pump;
+    // One clock stamps the strips' messages and tells the web view their age.
+    vek::QtScheduler clock;
     vek::Hub hub(vek::HubParts{.strips = std::get<std::vector<vek::ListedStrip>>(strips),
                                .dataRoot = dataRoot,
                                .workers = workers,
                                .pump = pump,
-                               .now = {}});
+                               .now = [&clock] { return clock.NowMs(); }});
     LinkPrinter printer;
     hub.AddObserver(printer);
-    // The publishers (MQTT, the web view) are observers of the hub too: each is made here from
-    // `options` and added with AddObserver before the hub listens.
+    // The publishers are observers of the hub too, made here from `options` and added before
+    // the hub listens.
+    vek::HubWebServer web(clock);
+    if (web.Listen(QHostAddress::Any, options.HttpPort) == 0) {
+        std::cerr << "vek-hub: cannot serve the web view on port " << options.HttpPort << "\n";
+        return 1;
+    }
+    hub.AddObserver(web);
+    std::cout << "web view on port " << options.HttpPort << std::endl;
 
     const auto failures = hub.Listen();
     for (const auto& failure : failures) {
