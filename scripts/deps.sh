@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
     mosquitto libmosquitto-dev
     fonts-liberation xvfb xauth x11-apps imagemagick openbox tint2
+    qt6-httpserver-dev qt6-websockets-dev
 )
 
 missing=()

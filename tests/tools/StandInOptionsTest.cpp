@@ -53,6 +53,13 @@ TEST(StandInOptionsTest, DefaultsAndStripPorts) {
     EXPECT_EQ(also.AlsoStrips[0].BoutStreamPort, 65533);
     EXPECT_EQ(also.AlsoStrips[1].StripNumber, 140);
 
+    // Many strips, each its own bout: the first is the strip of the single-strip options.
+    const StandInOptions many = Parse({"demo", "--strips", "3-5,B3"});
+    EXPECT_EQ(many.Strips, (std::vector<ListedStrip>{{"3", 3}, {"4", 4}, {"5", 5}, {"B3", 140}}));
+    EXPECT_EQ(many.StripNumber, 3);
+    EXPECT_EQ(many.AnnouncementPort, 65536 - 6);
+    EXPECT_TRUE(Parse({}).Strips.empty());
+
     EXPECT_EQ(Parse({"--rate", "3", "--help"}).Mode, StandInMode::Help);
 }
 
@@ -73,6 +80,11 @@ TEST(StandInOptionsTest, BadCommandLinesAreErrors) {
         {"--strip", "0"},  // no port
         {"--also-strip", "0"},
         {"--also-strip"},
+        {"--strips"},
+        {"--strips", "5-3"},
+        {"--strips", "1-3", "--strip", "4"},  // one strip or many, not both
+        {"--strips", "1-3", "--also-strip", "4"},
+        {"replay", "a.bin", "--strips", "1-3"},
         {"--strip", "1023"},  // a name: 512 + its index, still fine...
     };
     for (std::size_t i = 0; i + 1 < bad.size(); ++i) {

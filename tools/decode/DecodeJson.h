@@ -1,5 +1,5 @@
 // What the decode tool prints: each bout-state message as one JSON line, a score sheet as one
-// JSON document, both with the field names the programs use.
+// JSON document (scoreboard/sheets/SheetJson.h), both with the field names the programs use.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "form/Form.h"
-#include "scoreboard/sheets/ScoreSheet.h"
-#include "scoreboard/sheets/SheetReader.h"
+#include "scoreboard/sheets/SheetJson.h"  // SheetJson, for the sheet command
 
 namespace vek {
 
@@ -37,13 +36,6 @@ private:
 // `chunk` bytes.
 std::vector<std::string> DecodeStreamLines(std::span<const std::uint8_t> stream,
                                            std::size_t chunk = 0);
-
-// A sheet as read by the scoreboard's reader: "Opened", "Complete", "BytesRead", the
-// "SheetHeader" fields by name, the 16 entries of "FencerList", and the block of its
-// `SheetKind`: "PoolBouts" and "PoolBoutOrder" rows up to `PoolBoutCount`; "TableOf8",
-// "TableOf16" and "MatchScores"; or "TeamBouts" and "TeamOrder". Indented by `indent` (-1:
-// one line).
-std::string SheetJson(const ScoreSheetState& sheet, const SheetReadResult& read, int indent = 2);
 
 // A sheet window as the scoreboard would show it: "window" (its name; null for no window) and
 // "elements", keyed by the element's name with its index in parentheses for a member of an

@@ -49,6 +49,9 @@ Commands:
 Options:
   --strip TEXT       strip number, pod label (B3) or name (default 1)
   --also-strip TEXT  demo and replay: serve the same bout as this strip too (repeatable)
+  --strips LIST      demo: serve many strips, each its own bout and score sheet: numbers,
+                     ranges and pod labels separated by commas (1-20,B3); not with --strip
+                     or --also-strip
   --host ADDR        IPv4 address announced and listened on (default 127.0.0.1)
   --to ADDR          send announcements to ADDR (default 127.0.0.1)
   --broadcast        send announcements to the broadcast address 255.255.255.255
@@ -68,6 +71,8 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
     StandInOptions options;
     std::vector<std::string> positional;
     bool rateGiven = false;
+    bool stripGiven = false;
+    std::optional<std::string> stripList;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -86,12 +91,16 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
             const std::optional<std::string> v = value();
             if (!v) return OptionsError{arg + " needs a value"};
             options.AlsoStrips.push_back(AlsoServedStrip{.Strip = *v});
+        } else if (arg == "--strips") {
+            stripList = value();
+            if (!stripList) return OptionsError{arg + " needs a value"};
         } else if (arg == "--strip" || arg == "--host" || arg == "--to" || arg == "--rate" ||
                    arg == "--data" || arg == "--seconds") {
             const std::optional<std::string> v = value();
             if (!v) return OptionsError{arg + " needs a value"};
             if (arg == "--strip") {
                 options.Strip = *v;
+                stripGiven = true;
             } else if (arg == "--host" || arg == "--to") {
                 if (!IsIPv4(*v)) return OptionsError{arg + ": not an IPv4 address: " + *v};
                 (arg == "--host" ? options.Host : options.To) = *v;
@@ -139,6 +148,17 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
     }
 
     StripNamesTable names;
+    if (stripList) {
+        if (options.Mode != StandInMode::Demo) return OptionsError{"--strips: demo only"};
+        if (stripGiven || !options.AlsoStrips.empty()) {
+            return OptionsError{"--strips: not with --strip or --also-strip"};
+        }
+        auto listed = ParseStripList(*stripList, names);
+        if (auto* error = std::get_if<std::string>(&listed))
+            return OptionsError{"--strips: " + *error};
+        options.Strips = std::move(std::get<std::vector<ListedStrip>>(listed));
+        options.Strip = options.Strips.front().label;
+    }
     options.StripNumber = StripNumberFromLabel(options.Strip, names);
     const std::optional<std::uint16_t> announcement = AnnouncementPort(options.StripNumber);
     const std::optional<std::uint16_t> stream = BoutStreamPort(options.StripNumber);

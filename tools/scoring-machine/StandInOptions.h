@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "link/StripList.h"
+
 namespace vek {
 
 enum class StandInMode : std::uint8_t { Demo, Replay, Record, Help };
@@ -36,6 +38,9 @@ struct StandInOptions {
     bool WindowsPaths = false;
     double Seconds = 60;                      // record: how long to capture once connected
     std::vector<AlsoServedStrip> AlsoStrips;  // demo and replay
+    // demo --strips: every strip its own bout, announcer and server; the first is also in
+    // `Strip`, `StripNumber` and the ports.
+    std::vector<ListedStrip> Strips;
 };
 
 struct OptionsError {

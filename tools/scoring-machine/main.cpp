@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <vector>
 
+#include "link/StripLabels.h"
 #include "tools/scoring-machine/Announcer.h"
 #include "tools/scoring-machine/ClientHub.h"
 #include "tools/scoring-machine/DemoPictures.h"
@@ -29,6 +31,7 @@ struct Server {
     vek::ClientHub Hub;
     std::unique_ptr<vek::Announcer> Announcements;
     std::vector<std::unique_ptr<vek::Announcer>> MoreAnnouncements;  // --also-strip
+    QString ClientPrefix;  // --strips: the strip a client line is about
 
     bool Start(const StandInOptions& o) {
         if (!Hub.Listen(QHostAddress(QString::fromStdString(o.Host)), o.BoutStreamPort)) {
@@ -45,18 +48,23 @@ struct Server {
         QObject::connect(Announcements.get(), &vek::Announcer::SendFailed,
                          [](const QString& e) { Say("announcement not sent: " + e); });
         QObject::connect(&Hub, &vek::ClientHub::ClientJoined,
-                         [](vek::ClientHub::ClientId id, const QString& peer) {
-                             Say(QString("client %1 joined from %2").arg(id).arg(peer));
+                         [prefix = ClientPrefix](vek::ClientHub::ClientId id, const QString& peer) {
+                             Say(prefix + QString("client %1 joined from %2").arg(id).arg(peer));
                          });
-        QObject::connect(&Hub, &vek::ClientHub::ClientGreeted, [](vek::ClientHub::ClientId id) {
-            Say(QString("client %1 greeted").arg(id));
-        });
-        QObject::connect(&Hub, &vek::ClientHub::ClientSentOther, [](vek::ClientHub::ClientId id) {
-            Say(QString("client %1 did not greet with FF 00; served all the same").arg(id));
-        });
-        QObject::connect(&Hub, &vek::ClientHub::ClientLeft, [](vek::ClientHub::ClientId id) {
-            Say(QString("client %1 left").arg(id));
-        });
+        QObject::connect(&Hub, &vek::ClientHub::ClientGreeted,
+                         [prefix = ClientPrefix](vek::ClientHub::ClientId id) {
+                             Say(prefix + QString("client %1 greeted").arg(id));
+                         });
+        QObject::connect(
+            &Hub, &vek::ClientHub::ClientSentOther,
+            [prefix = ClientPrefix](vek::ClientHub::ClientId id) {
+                Say(prefix +
+                    QString("client %1 did not greet with FF 00; served all the same").arg(id));
+            });
+        QObject::connect(&Hub, &vek::ClientHub::ClientLeft,
+                         [prefix = ClientPrefix](vek::ClientHub::ClientId id) {
+                             Say(prefix + QString("client %1 left").arg(id));
+                         });
         Announcements->Start();
         Say(QString("strip \"%1\" (number %2): announcing %3 to %4 port %5, serving TCP port %6")
                 .arg(QString::fromStdString(o.Strip))
@@ -90,22 +98,59 @@ struct Server {
     }
 };
 
-int RunDemo(QGuiApplication& app, const StandInOptions& o) {
-    vek::DemoScript script(vek::DemoScriptConfig{o.Rate, o.StripNumber, o.Strip},
-                           vek::DemoFolder(o.Data, o.WindowsPaths));
-    for (const std::string& failed : vek::WriteDemoPictures(script.Folder(), script.Sheet())) {
-        Say("could not write " + QString::fromStdString(failed));
+// One strip of the demo: its bout, its server and what runs the bout.
+struct DemoStrip {
+    std::unique_ptr<vek::DemoScript> Script;
+    Server Serving;
+    std::unique_ptr<vek::DemoRunner> Runner;
+};
+
+// The options of each strip served: the one strip, or each of --strips on its own ports.
+std::vector<StandInOptions> DemoStrips(const StandInOptions& o) {
+    if (o.Strips.empty()) return {o};
+    std::vector<StandInOptions> strips;
+    for (const vek::ListedStrip& listed : o.Strips) {
+        StandInOptions one = o;
+        one.Strips.clear();
+        one.Strip = listed.label;
+        one.StripNumber = listed.number;
+        one.AnnouncementPort = vek::AnnouncementPort(listed.number).value_or(0);
+        one.BoutStreamPort = vek::BoutStreamPort(listed.number).value_or(0);
+        strips.push_back(std::move(one));
     }
-    Say("data folder " + QString::fromStdString(script.Folder().Local().string()));
-    Server server;
-    if (!server.Start(o)) return 1;
-    vek::DemoRunner runner(script, server.Hub);
-    QObject::connect(&runner, &vek::DemoRunner::LoopStarted,
-                     [](int loop) { Say(QString("demo bout %1").arg(loop)); });
-    QObject::connect(&runner, &vek::DemoRunner::SheetWritten, [](const QString& path, bool ok) {
-        if (!ok) Say("could not write the score sheet " + path);
-    });
-    runner.Start();
+    return strips;
+}
+
+int RunDemo(QGuiApplication& app, const StandInOptions& o) {
+    const bool many = o.Strips.size() > 1;
+    std::vector<std::unique_ptr<DemoStrip>> demos;
+    for (const StandInOptions& one : DemoStrips(o)) {
+        auto demo = std::make_unique<DemoStrip>();
+        demo->Script = std::make_unique<vek::DemoScript>(
+            vek::DemoScriptConfig{one.Rate, one.StripNumber, one.Strip},
+            vek::DemoFolder(one.Data, one.WindowsPaths));
+        // The strips share the pictures; each has a score sheet of its own.
+        if (demos.empty()) {
+            for (const std::string& failed :
+                 vek::WriteDemoPictures(demo->Script->Folder(), demo->Script->Sheet())) {
+                Say("could not write " + QString::fromStdString(failed));
+            }
+            Say("data folder " + QString::fromStdString(demo->Script->Folder().Local().string()));
+        }
+        const QString strip =
+            many ? QString("strip \"%1\": ").arg(QString::fromStdString(one.Strip)) : QString();
+        demo->Serving.ClientPrefix = strip;
+        if (!demo->Serving.Start(one)) return 1;
+        demo->Runner = std::make_unique<vek::DemoRunner>(*demo->Script, demo->Serving.Hub);
+        QObject::connect(demo->Runner.get(), &vek::DemoRunner::LoopStarted,
+                         [strip](int loop) { Say(strip + QString("demo bout %1").arg(loop)); });
+        QObject::connect(demo->Runner.get(), &vek::DemoRunner::SheetWritten,
+                         [](const QString& path, bool ok) {
+                             if (!ok) Say("could not write the score sheet " + path);
+                         });
+        demo->Runner->Start();
+        demos.push_back(std::move(demo));
+    }
     return app.exec();
 }
 

@@ -1,0 +1,163 @@
+// Reading the venue hub's options and configuration file.
+#include "hub/app/HubOptions.h"
+
+#include <charconv>
+#include <fstream>
+#include <functional>
+#include <map>
+
+namespace vek {
+namespace {
+
+constexpr const char* kUsage = R"usage(Usage: vek-hub --strips LIST [options]
+
+Follows every strip of LIST and publishes them (MQTT, web view). The hub shares each strip's
+announcement port, so a VekScoreboard or VekRepeater on the same computer still hears its
+strip when the scoring machine sends its announcements to the broadcast address.
+
+  --strips LIST            numbers, ranges and pod labels or names of the strip names file,
+                           separated by commas: 1-40,B3,Finals
+  --names FILE             the strip names file (default: StripNames.vek in the data root)
+  --data DIR               the data root under which the scoring machine's received paths are
+                           found (default: NetRepData next to the program)
+  --mqtt-host HOST         the MQTT broker (default localhost)
+  --mqtt-port PORT         its port (default 1883)
+  --mqtt-cafile FILE       connect with TLS, trusting this certificate authority
+  --mqtt-user USER         the broker's user name
+  --mqtt-password-file FILE  the file whose first line is the broker's password
+  --http-port PORT         the web view's port (default 8080)
+  --config FILE            the same settings as "key = value" lines (key: the option's name
+                           without "--"; "#" starts a comment); options override the file
+  --help                   this text
+
+Exit codes: 0 done, 1 no strip could be listened to, 2 bad usage.
+)usage";
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+std::optional<std::uint16_t> Port(const std::string& text) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value == 0 ||
+        value > 65535) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(value);
+}
+
+// Sets the setting `key` to `value`; an error message, or "" when it was taken.
+std::string Set(HubOptions& o, const std::string& key, const std::string& value) {
+    const auto port = [&](std::uint16_t& out) -> std::string {
+        const auto p = Port(value);
+        if (!p) return key + " needs a port from 1 to 65535, not \"" + value + "\"";
+        out = *p;
+        return {};
+    };
+    if (key == "mqtt-password") {
+        return "no password is given as a setting: name the file holding it with "
+               "mqtt-password-file";
+    }
+    if (value.empty()) return key + " needs a value";
+    if (key == "strips") {
+        o.Strips = value;
+    } else if (key == "names") {
+        o.Names = value;
+    } else if (key == "data") {
+        o.Data = value;
+    } else if (key == "mqtt-host") {
+        o.MqttHost = value;
+    } else if (key == "mqtt-port") {
+        return port(o.MqttPort);
+    } else if (key == "mqtt-cafile") {
+        o.MqttCaFile = value;
+    } else if (key == "mqtt-user") {
+        o.MqttUser = value;
+    } else if (key == "mqtt-password-file") {
+        o.MqttPasswordFile = value;
+    } else if (key == "http-port") {
+        return port(o.HttpPort);
+    } else {
+        return "unknown setting \"" + key + "\"";
+    }
+    return {};
+}
+
+// The configuration file's settings into `o`; an error message, or "".
+std::string ReadConfig(const std::filesystem::path& file, HubOptions& o) {
+    std::ifstream in(file);
+    if (!in) return "cannot read the configuration file " + file.string();
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::string_view text = line;
+        text = Trimmed(text.substr(0, text.find('#')));
+        if (text.empty()) continue;
+        const auto equals = text.find('=');
+        const std::string where = file.string() + " line " + std::to_string(number) + ": ";
+        if (equals == std::string_view::npos) return where + "not \"key = value\"";
+        const std::string key(Trimmed(text.substr(0, equals)));
+        if (key == "config") return where + "a configuration file names no other";
+        if (auto error = Set(o, key, std::string(Trimmed(text.substr(equals + 1))));
+            !error.empty()) {
+            return where + error;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::variant<HubOptions, HubOptionsError> ParseHubOptions(const std::vector<std::string>& args) {
+    // The options as key and value, in order, before anything is set.
+    std::vector<std::pair<std::string, std::string>> given;
+    HubOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.Help = true;
+            return o;
+        }
+        if (arg.rfind("--", 0) != 0) return HubOptionsError{"unexpected argument \"" + arg + "\""};
+        std::string key = arg.substr(2);
+        std::string value;
+        if (const auto equals = key.find('='); equals != std::string::npos) {
+            value = key.substr(equals + 1);
+            key.resize(equals);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return HubOptionsError{"--" + key + " needs a value"};
+        }
+        given.emplace_back(std::move(key), std::move(value));
+    }
+    for (const auto& [key, value] : given) {
+        if (key != "config") continue;
+        if (value.empty()) return HubOptionsError{"--config needs a value"};
+        o.Config = value;
+    }
+    if (o.Config) {
+        if (auto error = ReadConfig(*o.Config, o); !error.empty()) return HubOptionsError{error};
+    }
+    for (const auto& [key, value] : given) {
+        if (key == "config") continue;
+        if (auto error = Set(o, key, value); !error.empty()) {
+            // The setting's name as the command line spells it.
+            if (error.rfind("unknown setting", 0) == 0)
+                return HubOptionsError{"unknown option --" + key};
+            if (error.rfind(key, 0) == 0) error = "--" + error;
+            return HubOptionsError{error};
+        }
+    }
+    if (o.Strips.empty()) return HubOptionsError{"no strips: give --strips LIST"};
+    return o;
+}
+
+std::string HubUsage() {
+    return kUsage;
+}
+
+}  // namespace vek

@@ -1,0 +1,40 @@
+// Command line and configuration file of the venue hub. The configuration file holds the same
+// settings as `key = value` lines (the option's name without "--"); an option given on the
+// command line overrides the file. No password is ever an option: only the file holding it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vek {
+
+struct HubOptions {
+    std::string Strips;                          // the strip list, read with the names file
+    std::optional<std::filesystem::path> Names;  // the strip names file (default: the data root's)
+    std::optional<std::filesystem::path> Data;   // the data root (default: next to the program)
+    std::string MqttHost = "localhost";
+    std::uint16_t MqttPort = 1883;
+    std::optional<std::filesystem::path> MqttCaFile;  // TLS to the broker with this authority
+    std::string MqttUser;
+    std::optional<std::filesystem::path> MqttPasswordFile;  // its first line is the password
+    std::uint16_t HttpPort = 8080;
+    std::optional<std::filesystem::path> Config;
+    bool Help = false;
+};
+
+struct HubOptionsError {
+    std::string Message;
+};
+
+// Reads the arguments after the program name, and the configuration file `--config` names
+// first. Every error is one line for the user; the caller prints it with the usage text and
+// exits with code 2.
+std::variant<HubOptions, HubOptionsError> ParseHubOptions(const std::vector<std::string>& args);
+
+std::string HubUsage();
+
+}  // namespace vek

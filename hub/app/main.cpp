@@ -1,0 +1,95 @@
+// vek-hub: follows every strip of a venue and publishes them.
+#include <QCoreApplication>
+#include <QTextStream>
+#include <iostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <QHostAddress>
+
+#include "form/qt/QtScheduler.h"
+#include "form/qt/QtWorkerThreads.h"
+#include "hub/app/HubOptions.h"
+#include "hub/core/Hub.h"
+#include "hub/web/HubWebServer.h"
+#include "link/DataFolders.h"
+#include "link/StripList.h"
+#include "link/qt/QtEventPump.h"
+
+namespace {
+
+// One line per link that comes up or goes down.
+class LinkPrinter final : public vek::HubObserver {
+public:
+    void OnStripChanged(const vek::HubStrip& strip, vek::HubChange change) override {
+        if (change != vek::HubChange::Link) return;
+        if (strip.linkUp) {
+            std::cout << "strip " << strip.label << ": link up (" << strip.host << ")" << std::endl;
+        } else {
+            std::cout << "strip " << strip.label << ": link down" << std::endl;
+        }
+    }
+};
+
+const char* BindText(vek::BindResult result) {
+    return result == vek::BindResult::PortInUse ? "the port is held by another program"
+                                                : "the port could not be bound";
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const auto parsed = vek::ParseHubOptions(args);
+    if (const auto* error = std::get_if<vek::HubOptionsError>(&parsed)) {
+        std::cerr << "vek-hub: " << error->Message << "\n\n" << vek::HubUsage();
+        return 2;
+    }
+    const vek::HubOptions& options = std::get<vek::HubOptions>(parsed);
+    if (options.Help) {
+        std::cout << vek::HubUsage();
+        return 0;
+    }
+
+    const vek::DataFolders folders =
+        vek::DataFolders::Under(vek::RunningProgramFolder().value_or("."));
+    const std::filesystem::path dataRoot = options.Data.value_or(folders.DataRoot);
+    const std::filesystem::path namesFile =
+        options.Names.value_or(dataRoot / vek::kStripNamesFileName);
+    const auto strips = vek::ParseStripList(options.Strips, vek::StripNamesTable::Load(namesFile));
+    if (const auto* error = std::get_if<std::string>(&strips)) {
+        std::cerr << "vek-hub: " << *error << "\n";
+        return 2;
+    }
+
+    vek::QtWorkerThreads workers;
+    vek::QtEventPump pump;
+    // One clock stamps the strips' messages and tells the web view their age.
+    vek::QtScheduler clock;
+    vek::Hub hub(vek::HubParts{.strips = std::get<std::vector<vek::ListedStrip>>(strips),
+                               .dataRoot = dataRoot,
+                               .workers = workers,
+                               .pump = pump,
+                               .now = [&clock] { return clock.NowMs(); }});
+    LinkPrinter printer;
+    hub.AddObserver(printer);
+    // The publishers are observers of the hub too, made here from `options` and added before
+    // the hub listens.
+    vek::HubWebServer web(clock);
+    if (web.Listen(QHostAddress::Any, options.HttpPort) == 0) {
+        std::cerr << "vek-hub: cannot serve the web view on port " << options.HttpPort << "\n";
+        return 1;
+    }
+    hub.AddObserver(web);
+    std::cout << "web view on port " << options.HttpPort << std::endl;
+
+    const auto failures = hub.Listen();
+    for (const auto& failure : failures) {
+        std::cerr << "vek-hub: strip " << failure.label << ": " << BindText(failure.result) << "\n";
+    }
+    if (failures.size() == hub.Strips().size()) return 1;
+    std::cout << "following " << hub.Strips().size() - failures.size() << " strip(s)" << std::endl;
+    return app.exec();
+}

@@ -1,0 +1,152 @@
+// One strip followed by the hub.
+#include "hub/core/StripFollower.h"
+
+#include <utility>
+
+#include "link/ByteSource.h"
+#include "scoreboard/sheets/SheetJson.h"
+
+namespace vek {
+namespace {
+
+bool SameTime(const ClockGroup& a, const ClockGroup& b) {
+    return a.Minutes == b.Minutes && a.Seconds == b.Seconds && a.Hundredths == b.Hundredths;
+}
+
+}  // namespace
+
+StripFollower::StripFollower(StripFollowerParts parts, std::string label, int number,
+                             std::function<void(const HubStrip&, HubChange)> changed)
+    : parts_(std::move(parts)),
+      changed_(std::move(changed)),
+      dispatcher_(strip_.bout),
+      client_(
+          StripClientParts{parts_.announcements, parts_.connection, parts_.pump, &dispatcher_,
+                           parts_.ports},
+          StripClientEvents{
+              .Connected = [this] { SetLink(true); },
+              .DataArrival = {},
+              .Closed = [this] { SetLink(false); },
+              .Error = [this] { SetLink(parts_.connection.State() == ConnectionState::Connected); },
+              .AnnouncementError = {},
+          }),
+      self_(std::make_shared<StripFollower*>(this)) {
+    strip_.label = std::move(label);
+    strip_.number = number;
+    dispatcher_.AddListener(*this);
+}
+
+StripFollower::~StripFollower() {
+    *self_ = nullptr;
+}
+
+BindResult StripFollower::Listen() {
+    return client_.Listen(strip_.number);
+}
+
+void StripFollower::SetLink(bool up) {
+    if (up == strip_.linkUp) return;
+    strip_.linkUp = up;
+    if (up) {
+        strip_.host = client_.Host();
+    } else {
+        // Nothing moves the clock of a strip that is not heard.
+        strip_.clockRunning = false;
+        clockHeard_ = false;
+    }
+    Changed(HubChange::Link);
+}
+
+void StripFollower::Heard(HubChange change) {
+    strip_.lastMessageMs = parts_.now();
+    Changed(change);
+}
+
+void StripFollower::Changed(HubChange change) {
+    ++strip_.seq;
+    if (changed_) changed_(strip_, change);
+}
+
+void StripFollower::OnIdentity(const IdentityMessage&) {
+    Heard(HubChange::Identity);
+}
+
+void StripFollower::OnStatus(const StatusMessage&) {
+    Heard(HubChange::Status);
+}
+
+void StripFollower::OnTouch(const TouchMessage&) {
+    Heard(HubChange::Lamps);
+}
+
+void StripFollower::OnClock(const ClockMessage&) {
+    // The scoring machine sends no running flag: the clock runs when it moved since the last
+    // clock message.
+    const ClockGroup& clock = strip_.bout.Clock;
+    strip_.clockRunning = clockHeard_ && !SameTime(clock, lastClock_);
+    lastClock_ = clock;
+    clockHeard_ = true;
+    Heard(HubChange::Clock);
+}
+
+void StripFollower::OnRestPeriod(const RestPeriodMessage& m) {
+    strip_.restText = m.RestText == kRestPeriodOver ? std::string() : m.RestText;
+    Heard(HubChange::Rest);
+}
+
+void StripFollower::OnScoreSheet(const ScoreSheetMessage& m) {
+    strip_.lastMessageMs = parts_.now();
+    ReadSheet(m.ScoreSheetFile);
+}
+
+void StripFollower::ReadSheet(const std::string& received) {
+    // What the worker needs, taken now: it touches nothing of this thread. The path is found
+    // as the scoreboard finds it, the picture path mode decided from the logo while none
+    // stands.
+    struct Work {
+        std::string received;
+        BoutState decision;  // only the picture path mode is used
+        std::string logo;
+        std::optional<PicturePathMode> decided;  // made on the way
+        std::string json;
+    };
+    auto work = std::make_shared<Work>();
+    work->received = received;
+    work->decision.PicturePath = strip_.bout.PicturePath;
+    work->decision.PicturePathDecided = strip_.bout.PicturePathDecided;
+    work->logo = strip_.bout.Identity.LogoFile;
+    std::shared_ptr<const ReceivedFileLookup> files = parts_.files;
+    const std::uint64_t generation = ++sheetGeneration_;
+    parts_.workers.Run(
+        [work, files] {
+            if (!work->decision.PicturePathDecided) {
+                work->decided = PicturePathModeFor(work->logo, *files);
+                if (work->decided) work->decision.PicturePath = *work->decided;
+            }
+            const auto path = ScoreSheetFileFor(work->decision, work->received, *files);
+            ScoreSheetState sheet;
+            SheetReadResult read;
+            if (path) {
+                read = ReadScoreSheetFile(*path, sheet);
+            } else {
+                MemoryByteSource nothing;
+                read = ReadScoreSheet(nothing, sheet);
+                read.Opened = false;
+            }
+            work->json = SheetJson(sheet, read);
+        },
+        [self = self_, work, generation] {
+            StripFollower* follower = *self;
+            if (!follower || generation != follower->sheetGeneration_)
+                return;  // gone, or superseded
+            HubStrip& strip = follower->strip_;
+            if (work->decided && !strip.bout.PicturePathDecided) {
+                strip.bout.PicturePath = *work->decided;
+                strip.bout.PicturePathDecided = true;
+            }
+            strip.sheetJson = std::move(work->json);
+            follower->Changed(HubChange::Sheet);
+        });
+}
+
+}  // namespace vek

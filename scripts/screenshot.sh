@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# Saves a picture of a program in the middle of a bout: a virtual display of the chosen size,
+# the scoring-machine stand-in serving strip 1 a fixed stream (names, photos, flags, a score of
+# 4:2, the clock at 2:17 in the second period, a lit left lamp, a yellow card and the strip's
+# pool sheet), and the program on it. screenshot-repeater.sh and screenshot-scoreboard.sh run
+# it for their program and say what it shows.
+#   ./scripts/screenshot.sh repeater|scoreboard [--size WxH] [PNG]
+#       one screen (default PNG build/screenshots/PROGRAM-WxH.png)
+#   --all          the screens of the program's usual sizes
+#   --long-names   the longest names and clubs a board meets, instead of the usual ones
+#   --panel        a desktop panel (tint2) on the display as well, to see the repeater's board
+#                  cover it while it runs
+# VEK_BUILD_DIR picks another build folder (default build). Strip 1 must be free: stop the
+# demo first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+program=${1:-}
+case $program in
+    repeater)
+        binary=VekRepeater
+        usual=(1024x768)
+        all=(1024x768 1366x768 1920x1080 3840x2160)
+        ;;
+    scoreboard)
+        binary=VekScoreboard
+        usual=(1280x1024 1920x1080)
+        all=("${usual[@]}")
+        ;;
+    *)
+        sed -n '2,14p' "$0"
+        exit 2
+        ;;
+esac
+shift
+
+build=${VEK_BUILD_DIR:-build}
+long_names=0
+panel=0
+sizes=()
+out=
+while (($#)); do
+    case $1 in
+        --size)
+            sizes+=("${2:?--size needs WxH}")
+            shift 2
+            ;;
+        --size=*)
+            sizes+=("${1#--size=}")
+            shift
+            ;;
+        --all)
+            sizes+=("${all[@]}")
+            shift
+            ;;
+        --long-names)
+            long_names=1
+            shift
+            ;;
+        --panel)
+            panel=1
+            shift
+            ;;
+        -h | --help)
+            sed -n '2,14p' "$0"
+            exit 0
+            ;;
+        *)
+            out=$1
+            shift
+            ;;
+    esac
+done
+((${#sizes[@]})) || sizes=("${usual[@]}")
+for size in "${sizes[@]}"; do
+    if [[ ! $size =~ ^[0-9]+x[0-9]+$ ]]; then
+        echo "screenshot: a size is WIDTHxHEIGHT, not '$size'" >&2
+        exit 2
+    fi
+done
+if [ -n "$out" ] && ((${#sizes[@]} > 1)); then
+    echo "screenshot: one PNG name goes with one size" >&2
+    exit 2
+fi
+
+pids=()
+work=$(mktemp -d)
+stop() {
+    for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap stop EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+if [ ! -x "$build/bin/$binary" ] || [ ! -x "$build/bin/vek-scoring-machine" ]; then
+    cmake -S . -B "$build" -G Ninja >/dev/null
+    cmake --build "$build" -j2 --target "$binary" vek-scoring-machine
+fi
+
+# Waits up to $2 seconds for the command $1 to succeed.
+wait_for() {
+    local deadline=$((SECONDS + $2))
+    until eval "$1"; do
+        if ((SECONDS >= deadline)); then
+            echo "screenshot: timed out waiting for: $1" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+}
+
+# The demo's pictures and pool sheet: the stand-in writes them into its data folder as it
+# starts, and the sheet as the first bout begins. Served on a strip no client listens for.
+data=$work/VekTVdata
+"$build/bin/vek-scoring-machine" demo --data "$data" --strip 127 2>"$work/pictures.log" &
+pictures=$!
+pids+=("$pictures")
+wait_for "[ -s '$data/strip127.veks' ]" 20
+kill -TERM "$pictures"
+wait "$pictures" 2>/dev/null || true
+
+# A wire string: its length as four bytes, least significant first, then Windows-1252 text.
+wire() {
+    local n
+    n=$(printf '%s' "$1" | iconv -f UTF-8 -t CP1252 | wc -c)
+    printf "\\x$(printf %02x $((n & 255)))\\x$(printf %02x $((n >> 8 & 255)))\\x00\\x00"
+    printf '%s' "$1" | iconv -f UTF-8 -t CP1252
+}
+side() {  # name, country, club, seat, country code
+    wire "$1"
+    wire "$2"
+    wire "$3"
+    wire "$data/pix/photo-$4.jpg"
+    wire "$data/pix/flag-$5.bmp"
+    wire "$data/pix/club-$4.png"
+}
+stream=$work/moment.bin
+{
+    printf '\x01\x00\x00\x00\x00' # identity: an individual bout
+    wire "$data/pix/logo.jpg"
+    if ((long_names)); then
+        side "KOWALCZYK-WIERZBICKA Anna" "POL" "Akademicki Zwiazek Sportowy Warszawa" 1 GER
+        side "VAN DER BERGHE-DE LA TOUR D'AUVERGNE Marie" "BEL" \
+            "Cercle d'Escrime Saint-Maur-des-Fossés" 3 FRA
+    else
+        side "MÜLLER Jonas" "GER" "Fechtclub Bonn" 1 GER
+        side "LAURENT Mathis" "FRA" "Cercle d'Escrime de Lyon" 3 FRA
+    fi
+    # status: clock white, sound on, yellow card right; 3 periods; 4:2; epee; no sound
+    printf '\x02\x00\x43\x03\x04\x02\x00\x00\x01\xff\x00'
+    # clock: 2:17, period 2, scoring armed, no sound, no non-combativity
+    printf '\x04\x00\x02\x11\x00\x02\x00\xff\x00\x00'
+    # touch: the left lamp lit, no sound
+    printf '\x03\x00\x01\xff\x00'
+    # score sheet: the strip's pool (the repeater has no use for it)
+    printf '\x06\x00\x00'
+    wire "$data/strip127.veks"
+} >"$stream"
+
+# One screen: a display of that size, the stand-in replaying the stream, the program, and the
+# picture of the whole screen once the last message was served and painted.
+shoot() {
+    local size=$1 png=$2 display=99 own=()
+    while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+        display=$((display + 1))
+    done
+    mkdir -p "$(dirname "$png")"
+    Xvfb ":$display" -screen 0 "${size}x24" -br -nolisten tcp 2>"$work/xvfb.log" &
+    own+=($!)
+    pids+=($!)
+    wait_for "[ -e /tmp/.X11-unix/X$display ]" 10
+    # The desk's windows are ordinary windows, seen with their frames as an operator sees
+    # them; the board is seen with a window manager when asked to cover a panel.
+    if [ "$program" = scoreboard ] || ((panel)); then
+        DISPLAY=":$display" openbox >"$work/openbox.log" 2>&1 &
+        own+=($!)
+        pids+=($!)
+    fi
+    if ((panel)); then
+        DISPLAY=":$display" tint2 >"$work/tint2.log" 2>&1 &
+        own+=($!)
+        pids+=($!)
+    fi
+    if [ "$program" = scoreboard ] || ((panel)); then sleep 1; fi
+
+    : >"$work/standin.log"
+    "$build/bin/vek-scoring-machine" replay "$stream" --strip 1 --rate 20 \
+        2>"$work/standin.log" &
+    own+=($!)
+    pids+=($!)
+    if [ "$program" = repeater ]; then
+        DISPLAY=":$display" QT_QPA_PLATFORM=xcb VEK_FIRST_PAINT_MARKER=1 \
+            "$build/bin/VekRepeater" 2>"$work/program.log" &
+    else
+        DISPLAY=":$display" QT_QPA_PLATFORM=xcb \
+            "$build/bin/VekScoreboard" --strip 1 --connect 2>"$work/program.log" &
+    fi
+    own+=($!)
+    pids+=($!)
+
+    # Served whole to the program; then a moment for it to paint the last message (and for
+    # the scoreboard to read and show the sheet).
+    if [ "$program" = repeater ]; then
+        wait_for "grep -q 'vek-first-paint' '$work/program.log'" 30
+    fi
+    wait_for "grep -q 'has the whole stream' '$work/standin.log'" 30
+    sleep 2
+    DISPLAY=":$display" import -window root "$png"
+    echo "$png"
+    # The program, the stand-in and the display go before the next screen takes strip 1.
+    for ((i = ${#own[@]} - 1; i >= 0; i--)); do
+        kill -TERM "${own[i]}" 2>/dev/null || true
+        wait "${own[i]}" 2>/dev/null || true
+    done
+}
+
+for size in "${sizes[@]}"; do
+    shoot "$size" "${out:-$build/screenshots/$program-$size.png}"
+done
