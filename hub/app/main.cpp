@@ -1,7 +1,9 @@
 // vek-hub: follows every strip of a venue and publishes them.
 #include <QCoreApplication>
 #include <QTextStream>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "form/qt/QtWorkerThreads.h"
 #include "hub/app/HubOptions.h"
 #include "hub/core/Hub.h"
+#include "hub/mqtt/MqttPublisher.h"
 #include "hub/web/HubWebServer.h"
 #include "link/DataFolders.h"
 #include "link/StripList.h"
@@ -31,6 +34,28 @@ public:
         }
     }
 };
+
+// The broker settings from the options; the password from the first line of its file.
+std::optional<vek::MqttSettings> MqttSettingsOf(const vek::HubOptions& options) {
+    vek::MqttSettings settings;
+    settings.host = options.MqttHost;
+    settings.port = options.MqttPort;
+    if (options.MqttCaFile) settings.caFile = options.MqttCaFile->string();
+    settings.user = options.MqttUser;
+    if (options.MqttPasswordFile) {
+        std::ifstream in(*options.MqttPasswordFile);
+        if (!in) {
+            std::cerr << "vek-hub: cannot read the MQTT password file "
+                      << options.MqttPasswordFile->string() << "\n";
+            return std::nullopt;
+        }
+        std::getline(in, settings.password);
+        if (!settings.password.empty() && settings.password.back() == '\r') {
+            settings.password.pop_back();
+        }
+    }
+    return settings;
+}
 
 const char* BindText(vek::BindResult result) {
     return result == vek::BindResult::PortInUse ? "the port is held by another program"
@@ -64,6 +89,11 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
+    const auto mqtt = MqttSettingsOf(options);
+    if (!mqtt) return 2;
+    // Made before the hub, so that it outlives every change the hub reports.
+    vek::MqttPublisher publisher(*mqtt);
+
     vek::QtWorkerThreads workers;
     vek::QtEventPump pump;
     // One clock stamps the strips' messages and tells the web view their age.
@@ -75,6 +105,8 @@ int main(int argc, char* argv[]) {
                                .now = [&clock] { return clock.NowMs(); }});
     LinkPrinter printer;
     hub.AddObserver(printer);
+    hub.AddObserver(publisher);
+    std::cout << "publishing to the MQTT broker " << mqtt->host << ":" << mqtt->port << std::endl;
     // The publishers are observers of the hub too, made here from `options` and added before
     // the hub listens.
     vek::HubWebServer web(clock);
