@@ -22,10 +22,10 @@ enum class HubChange : std::uint8_t {
 };
 
 struct HubStrip {
-    std::string label;        // as given to the hub: "12", "B3", "Finals"
-    int number = 0;           // the strip number its ports come from
-    bool linkUp = false;      // connected to the scoring machine, greeting sent
-    std::string host;         // the scoring machine's address, once announced
+    std::string label;                // as given to the hub: "12", "B3", "Finals"
+    int number = 0;                   // the strip number its ports come from
+    bool linkUp = false;              // connected to the scoring machine, greeting sent
+    std::string host;                 // the scoring machine's address, once announced
     std::int64_t lastMessageMs = -1;  // monotonic time of the last message (-1: none yet)
     BoutState bout;                   // every field as the messages left it
     std::string restText;             // the last rest-period text ("" when none or over)
