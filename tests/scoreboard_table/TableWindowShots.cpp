@@ -48,8 +48,16 @@ bool Shoot(const PictureAssets& assets, std::string_view table8, std::string_vie
     Form window8{TableWindowLayout(table8), {.assets = &assets}};
     Form window16{TableWindowLayout(table16), {.assets = &assets}};
     ScoreSheetState sheet = SampleTable(size);
-    // One more match of the table of 8 fenced, so the semi-finals show a result.
+    // One more match of the table of 8 fenced, so the semi-finals show a result; in the table
+    // of 16 a fencer who defaulted.
     if (size == 8) RecordTableMatch(sheet, 5, 2, 0);
+    if (size == 16) {
+        for (TableMatch& match : sheet.TableOf16) {
+            if (match.FirstTotal + match.SecondTotal == 0) continue;  // unfenced, or a bye
+            (match.FirstWon != 0 ? match.SecondDefaulted : match.FirstDefaulted) = kFlagTrue;
+            break;
+        }
+    }
     TableSheet tables(window8, window16, sheet, [] { return std::string(kCaption); });
     tables.SeedTables();
     tables.ShowMatchTexts();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -22,7 +23,7 @@
 namespace vek {
 namespace {
 
-// `finished`: the remaining five relay bouts fenced too, so the winners are marked.
+// The relay in its seventh bout; `finished`: all nine fenced, so the winners are marked.
 bool Shoot(const PictureAssets& assets, std::string_view name, std::int16_t format,
            const char* label, const QString& folder, bool finished = false) {
     Form window{TeamWindowLayout(name), {.assets = &assets}};
@@ -32,9 +33,9 @@ bool Shoot(const PictureAssets& assets, std::string_view name, std::int16_t form
     TeamSheet team{window, sheet, [&box]() -> Form& { return box; }};
     team.ResetTeamSheet();
     sheet = SampleTeam(format);
-    if (finished) {
-        const int totals[5][2] = {{24, 25}, {30, 28}, {35, 31}, {39, 36}, {45, 38}};
-        for (const auto& t : totals) RecordTeamBout(sheet, t[0], t[1]);
+    const int totals[5][2] = {{24, 25}, {30, 28}, {35, 31}, {39, 36}, {45, 38}};
+    for (int bout = 0; bout < (finished ? 5 : 2); ++bout) {
+        RecordTeamBout(sheet, totals[bout][0], totals[bout][1]);
     }
     Element order = window.Element("lstOrderTeamBouts");
     order.Clear();
@@ -47,7 +48,8 @@ bool Shoot(const PictureAssets& assets, std::string_view name, std::int16_t form
     team.FillTeamSheet();
 
     // The live bout.
-    const RelayPair now = *RelayPairOf(sheet.TeamOrder[4]);
+    const int round = std::clamp<int>(sheet.SheetHeader.TeamRound, 1, 9);
+    const RelayPair now = *RelayPairOf(sheet.TeamOrder[static_cast<std::size_t>(round - 1)]);
     box.Element("lblLeftName").SetCaption(sheet.FencerList.Entry(now.first).DisplayName);
     box.Element("lblRightName").SetCaption(sheet.FencerList.Entry(now.last).DisplayName);
     for (const char* element : {"lblLeftName", "lblRightName"}) {
