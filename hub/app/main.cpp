@@ -1,5 +1,6 @@
 // vek-hub: follows every strip of a venue and publishes them.
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QTextStream>
 #include <fstream>
 #include <iostream>
@@ -7,8 +8,6 @@
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <QHostAddress>
 
 #include "form/qt/QtScheduler.h"
 #include "form/qt/QtWorkerThreads.h"
@@ -19,6 +18,7 @@
 #include "link/DataFolders.h"
 #include "link/StripList.h"
 #include "link/qt/QtEventPump.h"
+#include "platform/SignalStop.h"
 
 namespace {
 
@@ -65,7 +65,12 @@ const char* BindText(vek::BindResult result) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Ctrl+C and SIGTERM end the event loop, so that every strip is marked offline on the way
+    // out rather than by its Last Will.
+    vek::BlockStopSignals();
     QCoreApplication app(argc, argv);
+    vek::SignalStop stop;
+    QObject::connect(&stop, &vek::SignalStop::Stopped, &app, [&app](int) { app.quit(); });
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = vek::ParseHubOptions(args);
     if (const auto* error = std::get_if<vek::HubOptionsError>(&parsed)) {

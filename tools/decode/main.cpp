@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "link/StripLabels.h"
+#include "platform/SignalStop.h"
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "scoreboard/loader/SheetPreview.h"
 #include "scoreboard/sheets/SheetReader.h"
 #include "tools/decode/DecodeJson.h"
-#include "tools/scoring-machine/SignalStop.h"
 #include "tools/scoring-machine/StripListener.h"
 
 namespace {

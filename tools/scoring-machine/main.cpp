@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "link/StripLabels.h"
+#include "platform/SignalStop.h"
 #include "tools/scoring-machine/Announcer.h"
 #include "tools/scoring-machine/ClientHub.h"
 #include "tools/scoring-machine/DemoPictures.h"
 #include "tools/scoring-machine/DemoRunner.h"
 #include "tools/scoring-machine/Recorder.h"
 #include "tools/scoring-machine/ReplayRunner.h"
-#include "tools/scoring-machine/SignalStop.h"
 #include "tools/scoring-machine/StandInOptions.h"
 #include "tools/scoring-machine/StripListener.h"
 

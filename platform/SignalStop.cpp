@@ -1,5 +1,5 @@
 // Stop signals read from a descriptor: no handler, no global state.
-#include "tools/scoring-machine/SignalStop.h"
+#include "platform/SignalStop.h"
 
 #include <signal.h>
 #include <sys/signalfd.h>

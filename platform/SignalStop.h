@@ -1,4 +1,4 @@
-// Stops a tool cleanly on SIGINT (Ctrl+C) and SIGTERM, through the event loop.
+// Stops a headless program cleanly on SIGINT (Ctrl+C) and SIGTERM, through the event loop.
 #pragma once
 
 #include <QObject>
