@@ -9,6 +9,7 @@
 
 #include "form/NameKey.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
+#include "scoreboard/shell/SheetWindowCommands.h"
 
 namespace vek {
 namespace {
@@ -128,18 +129,6 @@ struct Look {
                 .transparent = true};
     }
 };
-
-ElementDef Button(const char* name, const char* caption, int left, int top, int width, int height,
-                  const Font& font) {
-    return {.name = name,
-            .kind = ElementKind::Button,
-            .left = left,
-            .top = top,
-            .width = width,
-            .height = height,
-            .caption = caption,
-            .font = font};
-}
 
 // A locked text box for one fencer of an upcoming bout.
 ElementDef FencerBox(const char* name, int left, int top, int width, const Font& font) {
@@ -316,8 +305,9 @@ FormDef Pool8LoRez(const PoolGeometry& g) {
     window.elements.push_back(std::move(listHeading));
     window.elements.push_back(BoutList(8220, 600, 900, 4440, Arial(12)));
     window.elements.push_back(
-        Button("cmdShowControls", "Controls", 7980, 5160, 1140, 420, Arial(9.75)));
-    window.elements.push_back(Button("cmdDone", "Done", 7980, 5700, 1140, 420, Arial(9.75)));
+        SheetWindowButton("cmdShowControls", "Controls", 7980, 5160, 1140, 420, Arial(9.75)));
+    window.elements.push_back(
+        SheetWindowButton("cmdDone", "Done", 7980, 5700, 1140, 420, Arial(9.75)));
     return window;
 }
 
@@ -390,8 +380,9 @@ FormDef Pool16LoRez(const PoolGeometry& g) {
     window.elements.push_back(std::move(listHeading));
     window.elements.push_back(BoutList(7620, 600, 885, 4320, Arial(9.75)));
     window.elements.push_back(
-        Button("cmdShowControls", "Controls", 7080, 5160, 1425, 420, Arial(9.75)));
-    window.elements.push_back(Button("cmdDone", "Done", 7080, 5700, 1425, 420, Arial(9.75)));
+        SheetWindowButton("cmdShowControls", "Controls", 7080, 5160, 1425, 420, Arial(9.75)));
+    window.elements.push_back(
+        SheetWindowButton("cmdDone", "Done", 7080, 5700, 1425, 420, Arial(9.75)));
     return window;
 }
 
@@ -478,10 +469,11 @@ FormDef LargeWindow(const PoolGeometry& g, const LargePlaces& p, const PoolLiveB
     panel.push_back(std::move(referee));
     const int buttonHeight = line + 150;
     const Font buttons{p.panel.name, p.panel.size, false};
-    panel.push_back(Button("cmdShowControls", "Show Controls", 120,
-                           sideHeight - 2 * buttonHeight - 240, inner, buttonHeight, buttons));
-    panel.push_back(Button("cmdDone", "Done", 120, sideHeight - buttonHeight - 120, inner,
-                           buttonHeight, buttons));
+    panel.push_back(SheetWindowButton("cmdShowControls", "Show Controls", 120,
+                                      sideHeight - 2 * buttonHeight - 240, inner, buttonHeight,
+                                      buttons));
+    panel.push_back(SheetWindowButton("cmdDone", "Done", 120, sideHeight - buttonHeight - 120,
+                                      inner, buttonHeight, buttons));
     window.elements.push_back({.name = "fraSidePanel",
                                .kind = ElementKind::Frame,
                                .left = p.panelLeft,

@@ -9,6 +9,7 @@
 
 #include "form/NameKey.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
+#include "scoreboard/shell/SheetWindowCommands.h"
 
 namespace vek {
 namespace {
@@ -231,18 +232,6 @@ ElementDef Line(const char* name, int index, int x1, int y1, int x2, int y2, Col
             .index = index};
 }
 
-ElementDef Button(const char* name, const char* caption, int left, int top, int width, int height,
-                  const Font& font) {
-    return {.name = name,
-            .kind = ElementKind::Button,
-            .left = left,
-            .top = top,
-            .width = width,
-            .height = height,
-            .caption = caption,
-            .font = font};
-}
-
 // One round of the bracket: `rows` boxes in `column`, each with its seed label, score box and
 // the line out of it, and the lines joining each pair (when `join` names them).
 struct Round {
@@ -420,10 +409,10 @@ void AddInfo(const TableGeometry& g, const Look& look, std::vector<ElementDef>& 
     }
     const int step = g.buttonsStacked ? g.buttonHeight + 120 : 0;
     const int across = g.buttonsStacked ? 0 : g.buttonWidth + 120;
-    out.push_back(Button("cmdShowControls", "Show Controls", g.buttonLeft, g.buttonTop,
-                         g.buttonWidth, g.buttonHeight, g.buttons));
-    out.push_back(Button("cmdDone", "Done", g.buttonLeft + across, g.buttonTop + step,
-                         g.buttonWidth, g.buttonHeight, g.buttons));
+    out.push_back(SheetWindowButton("cmdShowControls", "Show Controls", g.buttonLeft, g.buttonTop,
+                                    g.buttonWidth, g.buttonHeight, g.buttons));
+    out.push_back(SheetWindowButton("cmdDone", "Done", g.buttonLeft + across, g.buttonTop + step,
+                                    g.buttonWidth, g.buttonHeight, g.buttons));
 }
 
 FormDef Window(const TableGeometry& g) {
