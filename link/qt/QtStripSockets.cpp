@@ -1,40 +1,77 @@
 // QUdpSocket and QTcpSocket behind the strip link's socket seams.
 #include "link/qt/QtStripSockets.h"
 
+#include <QDir>
 #include <QNetworkDatagram>
 #include <QSignalBlocker>
+#include <QStandardPaths>
+#include <utility>
 
 #include "link/Text1252.h"
 
 namespace vek {
 
-QtAnnouncementSocket::QtAnnouncementSocket(PortSharing sharing) : sharing_(sharing) {
+QtAnnouncementSocket::QtAnnouncementSocket(PortSharing sharing, QString claimFolder)
+    : sharing_(sharing), claimFolder_(std::move(claimFolder)) {
     QObject::connect(&socket_, &QUdpSocket::readyRead, &socket_, [this] { ReadDatagrams(); });
     QObject::connect(&socket_, &QUdpSocket::errorOccurred, &socket_,
                      [this](QAbstractSocket::SocketError) { RaiseError(); });
 }
 
+QtAnnouncementSocket::~QtAnnouncementSocket() {
+    Close();
+}
+
 void QtAnnouncementSocket::Close() {
     const QSignalBlocker blocker(socket_);
     socket_.close();
+    claim_.reset();  // unlocks and removes the claim
+}
+
+QtAnnouncementSocket::Claim QtAnnouncementSocket::ClaimPort(std::uint16_t localPort) {
+    QString folder = claimFolder_;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder)) return Claim::Unavailable;
+    auto claim = std::make_unique<QLockFile>(
+        QDir(folder).filePath(QString("vek-strip-port-%1.lock").arg(localPort)));
+    // A claim lives as long as its program: never stale by age, only when its process is gone.
+    claim->setStaleLockTime(0);
+    if (claim->tryLock(0)) {
+        claim_ = std::move(claim);
+        return Claim::Held;
+    }
+    return claim->error() == QLockFile::LockFailedError ? Claim::Refused : Claim::Unavailable;
 }
 
 BindResult QtAnnouncementSocket::Bind(std::uint16_t localPort) {
     Close();
     // A failed bind is the caller's news, not an error event of the socket.
     const QSignalBlocker blocker(socket_);
-    // A program binds without address sharing (and without SO_REUSEADDR), so that a second
-    // program choosing the same strip is refused the port rather than silently sharing its
-    // announcements.
+    bool shared = true;
+    if (sharing_ == PortSharing::Exclusive) {
+        switch (ClaimPort(localPort)) {
+            case Claim::Held:
+                break;
+            case Claim::Refused:
+                error_ = QString("another program shows strip port %1").arg(localPort);
+                return BindResult::PortInUse;
+            case Claim::Unavailable:
+                shared = false;  // without claims, the port itself keeps a second program out
+                break;
+        }
+    }
     const QAbstractSocket::BindMode mode =
-        sharing_ == PortSharing::Shared
-            ? QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint
-            : QAbstractSocket::DontShareAddress;
+        shared ? QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint
+               : QAbstractSocket::DontShareAddress;
     if (socket_.bind(QHostAddress::AnyIPv4, localPort, mode)) {
+        error_.clear();
         return BindResult::Bound;
     }
     const bool inUse = socket_.error() == QAbstractSocket::AddressInUseError;
+    error_ = socket_.errorString();
     socket_.close();
+    claim_.reset();
     return inUse ? BindResult::PortInUse : BindResult::Failed;
 }
 

@@ -1,33 +1,48 @@
 // The strip link's sockets over Qt Network: events come from the Qt event loop.
 #pragma once
 
+#include <QLockFile>
 #include <QTcpSocket>
 #include <QUdpSocket>
+#include <memory>
 
 #include "link/StripSockets.h"
 
 namespace vek {
 
-// Whether the announcement port may be shared with another program on the same computer.
-// The programs never share it (a second one choosing the strip is refused and moves on); the
-// tools that only listen in share it, so they can run beside a program on the same strip.
+// Who may listen on a strip's announcement port beside this socket on the same computer.
+// Every socket binds the port shared, so the hub and the tools that only listen in hear a strip
+// beside the program that shows it. A program (Exclusive) also claims the strip among the
+// programs: a second program choosing a strip another one shows is refused, as if the port
+// were in use, and moves on. A foreign program holding the port for itself refuses everyone.
 enum class PortSharing : std::uint8_t { Exclusive, Shared };
 
 class QtAnnouncementSocket final : public AnnouncementSocket {
 public:
-    explicit QtAnnouncementSocket(PortSharing sharing = PortSharing::Exclusive);
+    // claimFolder: where the programs' claims on strips are kept; empty for the user's runtime
+    // folder (tests give their own).
+    explicit QtAnnouncementSocket(PortSharing sharing = PortSharing::Exclusive,
+                                  QString claimFolder = {});
+    ~QtAnnouncementSocket() override;
 
     void Close() override;
     BindResult Bind(std::uint16_t localPort) override;
     bool IsBound() const override { return socket_.state() == QAbstractSocket::BoundState; }
     // The system's words for the last failure, for a tool to print.
-    QString ErrorString() const { return socket_.errorString(); }
+    QString ErrorString() const { return error_; }
 
 private:
     void ReadDatagrams();
+    // Claims the strip of this port among the programs; false when another program holds it.
+    // A folder where no claim can be written claims nothing and binds the port for itself.
+    enum class Claim : std::uint8_t { Held, Refused, Unavailable };
+    Claim ClaimPort(std::uint16_t localPort);
 
     PortSharing sharing_;
+    QString claimFolder_;
+    std::unique_ptr<QLockFile> claim_;
     QUdpSocket socket_;
+    QString error_;
 };
 
 class QtBoutConnection final : public BoutConnection {

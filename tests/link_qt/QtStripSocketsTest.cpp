@@ -2,8 +2,12 @@
 // connecting, greeting, reading what arrived, and the ends of a connection.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUdpSocket>
 #include <memory>
 
@@ -21,50 +25,95 @@ using testing::WaitUntil;
 class QtStripSocketsTest : public ::testing::Test {
 protected:
     void SetUp() override { TestApp(); }
+    QTemporaryDir claims_;  // where the programs' claims on strips are kept
 };
 
 TEST_F(QtStripSocketsTest, BindTellsAPortInUseFromOtherFailures) {
-    QUdpSocket holder;  // another program, binding as Qt does by default
-    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0));
+    QUdpSocket holder;  // a foreign program holding the port for itself
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress));
     const std::uint16_t port = holder.localPort();
 
-    QtAnnouncementSocket socket;
+    QtAnnouncementSocket socket(PortSharing::Exclusive, claims_.path());
     socket.SetRemotePort(4321);
     int errors = 0;
     socket.SetEvents({.DataArrival = {}, .Error = [&] { ++errors; }});
     EXPECT_EQ(socket.Bind(port), BindResult::PortInUse);
     EXPECT_FALSE(socket.IsBound());
+    EXPECT_FALSE(socket.ErrorString().isEmpty());
+    QtAnnouncementSocket tool(PortSharing::Shared);
+    EXPECT_EQ(tool.Bind(port), BindResult::PortInUse);
 
     holder.close();
     EXPECT_EQ(socket.Bind(port), BindResult::Bound);
     EXPECT_TRUE(socket.IsBound());
 
-    // A second repeater on the same strip is refused, even one that would share the port.
-    QtAnnouncementSocket second;
+    // A second program on the same strip is refused and told why; the first keeps it.
+    QtAnnouncementSocket second(PortSharing::Exclusive, claims_.path());
     EXPECT_EQ(second.Bind(port), BindResult::PortInUse);
-    QUdpSocket sharing;
-    EXPECT_FALSE(sharing.bind(QHostAddress::AnyIPv4, port,
-                              QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint));
+    EXPECT_FALSE(second.ErrorString().isEmpty());
+    EXPECT_TRUE(socket.IsBound());
 
     socket.Close();
     EXPECT_FALSE(socket.IsBound());
     EXPECT_EQ(socket.RemotePort(), 4321);  // kept through close and bind
     EXPECT_EQ(second.Bind(port), BindResult::Bound);
     EXPECT_EQ(errors, 0);  // a refused bind is the caller's news, not an error event
+
+    // Choosing another strip lets go of the first: a program may take it at once.
+    const std::uint16_t other = FreeUdpPort();
+    ASSERT_EQ(second.Bind(other), BindResult::Bound);
+    EXPECT_EQ(socket.Bind(port), BindResult::Bound);
 }
 
-TEST_F(QtStripSocketsTest, ToolsShareTheAnnouncementPortAndProgramsDoNot) {
+TEST_F(QtStripSocketsTest, ListenersShareAStripWithTheProgramThatShowsIt) {
     const std::uint16_t port = FreeUdpPort();
     ASSERT_NE(port, 0);
+    std::vector<std::string> heard[3];
+    QtAnnouncementSocket program(PortSharing::Exclusive, claims_.path());
+    QtAnnouncementSocket hub(PortSharing::Shared);
     QtAnnouncementSocket tool(PortSharing::Shared);
-    ASSERT_EQ(tool.Bind(port), BindResult::Bound);
-    QtAnnouncementSocket secondTool(PortSharing::Shared);
-    EXPECT_EQ(secondTool.Bind(port), BindResult::Bound);
+    QtAnnouncementSocket* sockets[] = {&hub, &program, &tool};  // in any order of binding
+    for (int i = 0; i < 3; ++i) {
+        sockets[i]->SetEvents(
+            {.DataArrival = [&heard, i](const std::string& text) { heard[i].push_back(text); },
+             .Error = {}});
+        ASSERT_EQ(sockets[i]->Bind(port), BindResult::Bound) << i;
+    }
 
-    // A program is refused a port the tools listen on, and told why.
-    QtAnnouncementSocket program;
-    EXPECT_EQ(program.Bind(port), BindResult::PortInUse);
-    EXPECT_FALSE(program.ErrorString().isEmpty());
+    // A broadcast reaches every listener on the port.
+    QUdpSocket sender;
+    sender.writeDatagram(QByteArray("10.0.0.7"), QHostAddress("127.255.255.255"), port);
+    ASSERT_TRUE(
+        WaitUntil([&] { return !heard[0].empty() && !heard[1].empty() && !heard[2].empty(); }));
+    for (const auto& texts : heard) EXPECT_EQ(texts, std::vector<std::string>{"10.0.0.7"});
+}
+
+TEST_F(QtStripSocketsTest, AClaimLeftByAProgramThatDiedIsTakenOver) {
+    const std::uint16_t port = FreeUdpPort();
+    ASSERT_NE(port, 0);
+    // The claim a program leaves when it is killed: its own, with the process gone.
+    QByteArray claim;
+    {
+        QtAnnouncementSocket killed(PortSharing::Exclusive, claims_.path());
+        ASSERT_EQ(killed.Bind(port), BindResult::Bound);
+        QFile file(QDir(claims_.path()).filePath(QString("vek-strip-port-%1.lock").arg(port)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        claim = file.readAll();
+    }
+    QProcess ended;
+    ended.start("/bin/sh", {"-c", "read line"});
+    ASSERT_TRUE(ended.waitForStarted(5000));
+    const qint64 pid = ended.processId();
+    ended.closeWriteChannel();
+    ASSERT_TRUE(ended.waitForFinished(5000));
+    claim = QByteArray::number(pid) + claim.mid(claim.indexOf('\n'));
+    QFile left(QDir(claims_.path()).filePath(QString("vek-strip-port-%1.lock").arg(port)));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write(claim);
+    left.close();
+
+    QtAnnouncementSocket program(PortSharing::Exclusive, claims_.path());
+    EXPECT_EQ(program.Bind(port), BindResult::Bound);
 }
 
 TEST_F(QtStripSocketsTest, APrivilegedPortIsAnotherFailure) {
