@@ -101,13 +101,13 @@ int main(int argc, char* argv[]) {
 
     vek::QtWorkerThreads workers;
     vek::QtEventPump pump;
-    // One clock stamps the strips' messages and tells the web view their age.
+    // One clock stamps the strips' messages, tells a stopped clock and the web view their age.
     vek::QtScheduler clock;
     vek::Hub hub(vek::HubParts{.strips = std::get<std::vector<vek::ListedStrip>>(strips),
                                .dataRoot = dataRoot,
                                .workers = workers,
                                .pump = pump,
-                               .now = [&clock] { return clock.NowMs(); }});
+                               .clock = clock});
     LinkPrinter printer;
     hub.AddObserver(printer);
     hub.AddObserver(publisher);

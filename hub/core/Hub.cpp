@@ -1,8 +1,6 @@
 // The venue hub's core.
 #include "hub/core/Hub.h"
 
-#include <chrono>
-
 #include "hub/core/StripFollower.h"
 #include "link/qt/QtStripSockets.h"
 
@@ -15,20 +13,12 @@ struct Hub::Followed {
 };
 
 Hub::Hub(HubParts parts) {
-    std::function<std::int64_t()> now = parts.now;
-    if (!now) {
-        now = [] {
-            return std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::steady_clock::now().time_since_epoch())
-                .count();
-        };
-    }
     const auto files = std::make_shared<const DiskFileLookup>(parts.dataRoot);
     for (const ListedStrip& listed : parts.strips) {
         auto followed = std::make_unique<Followed>();
         followed->follower = std::make_unique<StripFollower>(
             StripFollowerParts{followed->announcements, followed->connection, parts.pump,
-                               parts.workers, files, now, parts.ports},
+                               parts.workers, files, parts.clock, parts.ports},
             listed.label, listed.number,
             [this](const HubStrip& strip, HubChange change) { Tell(strip, change); });
         followed_.push_back(std::move(followed));

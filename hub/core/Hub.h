@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "form/Scheduler.h"
 #include "form/WorkerThreads.h"
 #include "hub/core/HubStrip.h"
 #include "link/StripClient.h"
@@ -20,8 +21,8 @@ struct HubParts {
     std::filesystem::path dataRoot;
     WorkerThreads& workers;
     EventPump& pump;
-    // A monotonic clock in milliseconds; the steady clock when left empty.
-    std::function<std::int64_t()> now;
+    // The time of the strips' last messages, and the timer that tells a stopped clock.
+    Scheduler& clock;
     StripPortMap ports = StripPortMap::Standard();
 };
 

@@ -29,7 +29,7 @@ struct HubStrip {
     std::int64_t lastMessageMs = -1;  // monotonic time of the last message (-1: none yet)
     BoutState bout;                   // every field as the messages left it
     std::string restText;             // the last rest-period text ("" when none or over)
-    bool clockRunning = false;        // inferred: the clock moved since the previous message
+    bool clockRunning = false;        // inferred: the clock showed another time in the last 1.5 s
     std::uint64_t seq = 0;            // counts the changes of this strip, from 1
     // The strip's current score sheet as `vek-decode sheet` prints it (JSON), once read.
     std::optional<std::string> sheetJson;

@@ -9,6 +9,9 @@
 namespace vek {
 namespace {
 
+// A running clock shows another time at least this often.
+constexpr std::int64_t kClockStoppedAfterMs = 1500;
+
 bool SameTime(const ClockGroup& a, const ClockGroup& b) {
     return a.Minutes == b.Minutes && a.Seconds == b.Seconds && a.Hundredths == b.Hundredths;
 }
@@ -38,6 +41,7 @@ StripFollower::StripFollower(StripFollowerParts parts, std::string label, int nu
 
 StripFollower::~StripFollower() {
     *self_ = nullptr;
+    parts_.clock.Cancel(clockStop_);
 }
 
 BindResult StripFollower::Listen() {
@@ -53,12 +57,14 @@ void StripFollower::SetLink(bool up) {
         // Nothing moves the clock of a strip that is not heard.
         strip_.clockRunning = false;
         clockHeard_ = false;
+        parts_.clock.Cancel(clockStop_);
+        clockStop_ = 0;
     }
     Changed(HubChange::Link);
 }
 
 void StripFollower::Heard(HubChange change) {
-    strip_.lastMessageMs = parts_.now();
+    strip_.lastMessageMs = parts_.clock.NowMs();
     Changed(change);
 }
 
@@ -80,13 +86,31 @@ void StripFollower::OnTouch(const TouchMessage&) {
 }
 
 void StripFollower::OnClock(const ClockMessage&) {
-    // The scoring machine sends no running flag: the clock runs when it moved since the last
-    // clock message.
+    // The scoring machine sends no running flag: the clock runs while it moves. Above ten
+    // seconds it shows whole seconds, so a running clock repeats a time for up to a second;
+    // it has stopped when it showed no other time for longer than that.
     const ClockGroup& clock = strip_.bout.Clock;
-    strip_.clockRunning = clockHeard_ && !SameTime(clock, lastClock_);
+    const std::int64_t now = parts_.clock.NowMs();
+    if (clockHeard_ && !SameTime(clock, lastClock_)) {
+        clockMovedMs_ = now;
+        strip_.clockRunning = true;
+        parts_.clock.Cancel(clockStop_);
+        clockStop_ = parts_.clock.After(kClockStoppedAfterMs + 1, [this] {
+            clockStop_ = 0;
+            StopClock();
+        });
+    } else if (strip_.clockRunning && now - clockMovedMs_ > kClockStoppedAfterMs) {
+        strip_.clockRunning = false;
+    }
     lastClock_ = clock;
     clockHeard_ = true;
     Heard(HubChange::Clock);
+}
+
+void StripFollower::StopClock() {
+    if (!strip_.clockRunning) return;
+    strip_.clockRunning = false;
+    Changed(HubChange::Clock);
 }
 
 void StripFollower::OnRestPeriod(const RestPeriodMessage& m) {
@@ -95,7 +119,7 @@ void StripFollower::OnRestPeriod(const RestPeriodMessage& m) {
 }
 
 void StripFollower::OnScoreSheet(const ScoreSheetMessage& m) {
-    strip_.lastMessageMs = parts_.now();
+    strip_.lastMessageMs = parts_.clock.NowMs();
     ReadSheet(m.ScoreSheetFile);
 }
 

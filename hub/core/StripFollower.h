@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "form/Scheduler.h"
 #include "form/WorkerThreads.h"
 #include "hub/core/HubStrip.h"
 #include "link/BoutStateDispatcher.h"
@@ -24,8 +25,8 @@ struct StripFollowerParts {
     WorkerThreads& workers;
     // Where received score-sheet paths are looked up; the workers use it too.
     std::shared_ptr<const ReceivedFileLookup> files;
-    // A monotonic clock in milliseconds.
-    std::function<std::int64_t()> now;
+    // The time of the last message, and the timer that tells a stopped clock.
+    Scheduler& clock;
     StripPortMap ports = StripPortMap::Standard();
 };
 
@@ -51,6 +52,7 @@ private:
     void OnRestPeriod(const RestPeriodMessage& m) override;
 
     void SetLink(bool up);
+    void StopClock();
     void Heard(HubChange change);
     void Changed(HubChange change);
     void ReadSheet(const std::string& received);
@@ -62,6 +64,8 @@ private:
     StripClient client_;
     ClockGroup lastClock_;
     bool clockHeard_ = false;
+    std::int64_t clockMovedMs_ = 0;   // when the clock last showed another time
+    Scheduler::Token clockStop_ = 0;  // tells the clock stopped when it moves no more
     std::uint64_t sheetGeneration_ = 0;
     // Lets a sheet read that ends after the follower has gone find it gone.
     std::shared_ptr<StripFollower*> self_;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "form/Scheduler.h"
 #include "form/qt/QtWorkerThreads.h"
 #include "hub/core/Hub.h"
 #include "link/WireMessages.h"
@@ -60,7 +61,7 @@ protected:
                                                   .dataRoot = data.path().toStdString(),
                                                   .workers = workers,
                                                   .pump = pump,
-                                                  .now = [this] { return nowMs; },
+                                                  .clock = clock,
                                                   .ports = ports});
         hub->AddObserver(observer);
         return hub;
@@ -79,7 +80,7 @@ protected:
     StripPortMap ports = FreeStripPortMap({kStrip});
     QtWorkerThreads workers;
     QtEventPump pump;
-    std::int64_t nowMs = 1000;
+    ManualClock clock;
     RecordingObserver observer;
 };
 
@@ -114,7 +115,7 @@ TEST_F(HubTest, FollowsAStripAcrossAConnectionItsCloseAndTheNextAnnouncement) {
     status.ScoreLeft = 4;
     status.ScoreRight = 2;
     server->SendToAll(EncodeStatus(status));
-    nowMs = 2500;
+    clock.Advance(2500);
     server->SendToAll(EncodeClock(Clock(2, 59)));
     ASSERT_TRUE(WaitUntil([&] { return strip.bout.Clock.Seconds == 59; }));
     EXPECT_EQ(strip.bout.Identity.Left.Name, "DUPONT Jean");
@@ -124,20 +125,30 @@ TEST_F(HubTest, FollowsAStripAcrossAConnectionItsCloseAndTheNextAnnouncement) {
     EXPECT_EQ(strip.lastMessageMs, 2500);
     EXPECT_FALSE(strip.clockRunning) << "one clock message shows no movement";
 
-    // Running is read from the clock moving between clock messages, and a stop shows as the
-    // same time twice.
+    // Running is read from the clock showing another time. Above ten seconds it shows whole
+    // seconds, ten messages a second: a time repeated within 1.5 s of a change still runs; a
+    // clock that showed no other time for longer has stopped, whether the scoring machine goes
+    // on sending it or falls silent.
     struct ClockStep {
+        std::int64_t afterMs;  // since the previous message
         std::int16_t seconds;
         bool running;
     };
     for (const ClockStep step :
-         {ClockStep{58, true}, ClockStep{57, true}, ClockStep{57, false}, ClockStep{56, true}}) {
+         {ClockStep{100, 58, true}, ClockStep{900, 58, true}, ClockStep{100, 57, true},
+          ClockStep{1400, 57, true}, ClockStep{200, 57, false}, ClockStep{100, 56, true}}) {
         SCOPED_TRACE(step.seconds);
+        clock.Advance(step.afterMs - 1);  // short of firing the stop that is due at the limit
         const std::uint64_t before = strip.seq;
         server->SendToAll(EncodeClock(Clock(2, step.seconds)));
         ASSERT_TRUE(WaitUntil([&] { return strip.seq > before; }));
+        clock.Advance(1);
         EXPECT_EQ(strip.clockRunning, step.running);
     }
+    const std::uint64_t beforeSilence = strip.seq;
+    clock.Advance(1501);
+    EXPECT_FALSE(strip.clockRunning) << "the scoring machine fell silent with the clock stopped";
+    EXPECT_EQ(strip.seq, beforeSilence + 1) << "the stop is a change of the clock";
 
     TouchMessage touch;
     touch.TouchLamps = 0x01;
@@ -157,6 +168,7 @@ TEST_F(HubTest, FollowsAStripAcrossAConnectionItsCloseAndTheNextAnnouncement) {
     }
     EXPECT_EQ(changes, (std::vector<HubChange>{
                            HubChange::Link, HubChange::Identity, HubChange::Status,
+                           HubChange::Clock, HubChange::Clock, HubChange::Clock, HubChange::Clock,
                            HubChange::Clock, HubChange::Clock, HubChange::Clock, HubChange::Clock,
                            HubChange::Clock, HubChange::Lamps, HubChange::Rest, HubChange::Rest}));
 

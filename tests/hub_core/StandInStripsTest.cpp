@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "form/qt/QtScheduler.h"
 #include "form/qt/QtWorkerThreads.h"
 #include "hub/core/Hub.h"
 #include "link/qt/QtEventPump.h"
@@ -31,11 +32,12 @@ TEST(StandInStripsTest, TheHubFollowsEveryStripOfOneStandIn) {
     const std::vector<ListedStrip> strips = {{"947", 947}, {"948", 948}, {"949", 949}};
     QtWorkerThreads workers;
     QtEventPump pump;
+    QtScheduler clock;
     Hub hub(HubParts{.strips = strips,
                      .dataRoot = data.path().toStdString(),
                      .workers = workers,
                      .pump = pump,
-                     .now = {}});
+                     .clock = clock});
     ASSERT_TRUE(hub.Listen().empty());
 
     QProcess machine;

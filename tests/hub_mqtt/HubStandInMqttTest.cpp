@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
+#include "form/qt/QtScheduler.h"
 #include "form/qt/QtWorkerThreads.h"
 #include "hub/core/Hub.h"
 #include "hub/mqtt/MqttPublisher.h"
@@ -39,11 +40,12 @@ TEST(HubStandInMqttTest, EveryStripOfTheStandInReachesTheBroker) {
     const std::vector<ListedStrip> strips = {{"941", 941}, {"942", 942}, {"943", 943}};
     QtWorkerThreads workers;
     QtEventPump pump;
+    QtScheduler clock;
     Hub hub(HubParts{.strips = strips,
                      .dataRoot = data.path().toStdString(),
                      .workers = workers,
                      .pump = pump,
-                     .now = {}});
+                     .clock = clock});
     hub.AddObserver(publisher);
     ASSERT_TRUE(hub.Listen().empty());
     Subscriber display(broker.Port());
