@@ -1,9 +1,7 @@
 // Free-format text fields of the strip names and settings files.
 #include "link/FieldReader.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "link/RegularFile.h"
 #include "link/Text1252.h"
 
 namespace vek {
@@ -58,10 +56,10 @@ std::vector<std::string> ReadFields(std::string_view text) {
 }
 
 std::optional<std::vector<std::string>> ReadFieldsFromFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return ReadFields(bytes);
+    const auto bytes = ReadRegularFile(file, kMaxFieldFileBytes);
+    if (!bytes) return std::nullopt;
+    return ReadFields(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 std::string FormatFieldLines(const std::vector<std::string>& fields) {

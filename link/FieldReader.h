@@ -21,7 +21,11 @@ namespace vek {
 //   text is one empty field.
 std::vector<std::string> ReadFields(std::string_view bytes);
 
-// The same for a file; nothing when the file cannot be opened.
+// A names or settings file larger than this is not one, and is not read.
+inline constexpr std::size_t kMaxFieldFileBytes = 1024 * 1024;
+
+// The same for a file; nothing when it is missing, is not a regular file or is larger than
+// kMaxFieldFileBytes.
 std::optional<std::vector<std::string>> ReadFieldsFromFile(const std::filesystem::path& file);
 
 // The writer's side: every field in double quotes on a line of its own, lines ended by CR

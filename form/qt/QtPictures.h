@@ -23,8 +23,14 @@ Picture PictureFromImage(const QImage& image, std::string path = {});
 // The pixels of a picture made here, or nothing.
 const QImage* ImageOf(const Picture& picture);
 
-// Reads BMP, JPEG and PNG files, recognised by their content whatever their extension.
+// Reads BMP, JPEG and PNG files, recognised by their content whatever their extension. A
+// file that is not a regular one, is larger than kMaxPictureFileBytes or whose pixels would
+// take more than kMaxPictureMegabytes is no picture.
 class QtPictureLoader : public PictureLoader {
+public:
+    static constexpr std::size_t kMaxPictureFileBytes = 32 * 1024 * 1024;
+    static constexpr int kMaxPictureMegabytes = 256;
+
 protected:
     std::optional<Picture> Read(const std::string& path) override;
 };

@@ -1,7 +1,6 @@
 // The score-sheet loader's steps.
 #include "scoreboard/loader/SheetLoader.h"
 
-#include <fstream>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -13,22 +12,6 @@ namespace vek {
 namespace {
 
 constexpr int kPoolOf8Below = 9;  // fencers: fewer take the pool of 8
-
-// Reads the file whole, but never more than a sheet can hold. Nothing when it cannot be opened.
-std::optional<std::vector<std::uint8_t>> ReadSheetFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    std::vector<char> chunk(64 * 1024);
-    while (bytes.size() < kMaxScoreSheetBytes && file) {
-        const std::size_t want = std::min(chunk.size(), kMaxScoreSheetBytes - bytes.size());
-        file.read(chunk.data(), static_cast<std::streamsize>(want));
-        const auto got = static_cast<std::size_t>(file.gcount());
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
-        if (got == 0) break;
-    }
-    return bytes;
-}
 
 }  // namespace
 
@@ -91,7 +74,7 @@ void SheetLoader::Read(std::string received, bool live, std::function<void(ReadR
                     files ? ScoreSheetFileFor(decision, request->received, *files) : std::nullopt;
             }
             if (!path) return;
-            if (auto bytes = ReadSheetFile(*path)) {
+            if (auto bytes = ReadScoreSheetBytes(*path)) {
                 result->opened = true;
                 result->bytes = std::move(*bytes);
             }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "link/RegularFile.h"
 #include "link/Text1252.h"
 
 namespace vek {
@@ -130,23 +131,14 @@ SheetReadResult ReadScoreSheet(ByteSource& source, ScoreSheetState& state) {
     return SheetReadResult{true, !in.Ended(), in.BytesRead()};
 }
 
+std::optional<std::vector<std::uint8_t>> ReadScoreSheetBytes(const std::filesystem::path& path) {
+    return ReadRegularFile(path, kMaxScoreSheetFileBytes);
+}
+
 SheetReadResult ReadScoreSheetFile(const std::filesystem::path& path, ScoreSheetState& state) {
-    std::vector<std::uint8_t> bytes;
-    std::ifstream file(path, std::ios::binary);
-    const bool opened = file.is_open();
-    if (opened) {
-        // Read in steps so a large file costs no more than the part a sheet can use.
-        std::array<char, 64 * 1024> chunk{};
-        while (bytes.size() < kMaxScoreSheetBytes && file) {
-            const std::size_t want = std::min(chunk.size(), kMaxScoreSheetBytes - bytes.size());
-            file.read(chunk.data(), static_cast<std::streamsize>(want));
-            const auto got = static_cast<std::size_t>(file.gcount());
-            if (got == 0) break;
-            bytes.insert(bytes.end(), chunk.begin(),
-                         chunk.begin() + static_cast<std::ptrdiff_t>(got));
-        }
-    }
-    MemoryByteSource source(std::move(bytes));
+    std::optional<std::vector<std::uint8_t>> bytes = ReadScoreSheetBytes(path);
+    const bool opened = bytes.has_value();
+    MemoryByteSource source(opened ? std::move(*bytes) : std::vector<std::uint8_t>{});
     SheetReadResult result = ReadScoreSheet(source, state);
     result.Opened = opened;
     return result;

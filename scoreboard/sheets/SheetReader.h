@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "link/ByteSource.h"
 #include "scoreboard/sheets/ScoreSheet.h"
@@ -36,8 +38,15 @@ struct SheetReadResult {
 // holds, and its UTF-8 form at most three bytes for each byte read.
 SheetReadResult ReadScoreSheet(ByteSource& source, ScoreSheetState& state);
 
-// The same for a file. A file that cannot be opened is read as an empty one, so the emptying
-// rules above still apply, and reports `Opened` false.
+// A score-sheet file larger than this is larger than any real sheet, and is not read.
+inline constexpr std::size_t kMaxScoreSheetFileBytes = 1024 * 1024;
+
+// The bytes of a score-sheet file; nothing when it is missing, is not a regular file (a FIFO,
+// a device or a directory: never waited for), or is larger than kMaxScoreSheetFileBytes.
+std::optional<std::vector<std::uint8_t>> ReadScoreSheetBytes(const std::filesystem::path& path);
+
+// The same as ReadScoreSheet for a file. A file that cannot be read (ReadScoreSheetBytes) is
+// read as an empty one, so the emptying rules above still apply, and reports `Opened` false.
 SheetReadResult ReadScoreSheetFile(const std::filesystem::path& path, ScoreSheetState& state);
 
 }  // namespace vek

@@ -1,7 +1,11 @@
 // Picture files through the real loader: formats by content, broken and missing files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <zlib.h>
 #include <QImage>
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -74,6 +78,67 @@ TEST_F(PictureFiles, BrokenOrMissingFilesGiveNoPicture) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(loader_.Load(path).has_value());
     }
+}
+
+TEST_F(PictureFiles, WhatIsNoRegularFileIsNoPictureAndIsNotWaitedFor) {
+    const std::filesystem::path fifo = folder_ / "photo.jpg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // no writer: opening it to read would wait
+    const std::filesystem::path directory = folder_ / "flag.png";
+    std::filesystem::create_directory(directory);
+    for (const std::string& path : {fifo.string(), directory.string(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(loader_.Load(path).has_value());
+    }
+}
+
+// A black-and-white PNG of the given size, written without ever holding its pixels: each
+// row is a filter byte and zero bits, deflated as it goes.
+std::string WriteBlankPng(const std::filesystem::path& path, std::uint32_t width,
+                          std::uint32_t height) {
+    std::string idat;
+    z_stream zs{};
+    deflateInit(&zs, Z_BEST_COMPRESSION);
+    const std::string row(1 + (width + 7) / 8, '\0');
+    unsigned char out[64 * 1024];
+    for (std::uint32_t y = 0; y <= height; ++y) {
+        const bool last = y == height;
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+        zs.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            zs.next_out = out;
+            zs.avail_out = sizeof out;
+            deflate(&zs, last ? Z_FINISH : Z_NO_FLUSH);
+            idat.append(reinterpret_cast<char*>(out), sizeof out - zs.avail_out);
+        } while (zs.avail_out == 0);
+    }
+    deflateEnd(&zs);
+    const auto be32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    const auto chunk = [&](const std::string& type, const std::string& data) {
+        const std::string typed = type + data;
+        const auto crc = static_cast<std::uint32_t>(crc32(
+            0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())));
+        return be32(static_cast<std::uint32_t>(data.size())) + typed + be32(crc);
+    };
+    // Width, height, 1 bit a pixel, greyscale, deflate, no filter method, no interlace.
+    const std::string header = be32(width) + be32(height) + std::string("\x01\x00\x00\x00\x00", 5);
+    std::ofstream(path, std::ios::binary)
+        << "\x89PNG\r\n\x1a\n"
+        << chunk("IHDR", header) << chunk("IDAT", idat) << chunk("IEND", "");
+    return path.string();
+}
+
+TEST_F(PictureFiles, APictureLargerThanAnyPhotographIsNotDecoded) {
+    // The same construction small is a picture, so only the size refuses the large one: its
+    // 900 million pixels would take 3.6 GB once decoded, from a file of about 110 KB.
+    const std::optional<Picture> small = loader_.Load(WriteBlankPng(folder_ / "small.png", 16, 9));
+    ASSERT_TRUE(small.has_value());
+    EXPECT_EQ(small->Width(), 16);
+    const std::string huge = WriteBlankPng(folder_ / "huge.png", 30000, 30000);
+    EXPECT_LT(std::filesystem::file_size(huge), QtPictureLoader::kMaxPictureFileBytes);
+    EXPECT_FALSE(loader_.Load(huge).has_value());
 }
 
 TEST_F(PictureFiles, ElementsKeepTheirPictureWhenALoadFails) {

@@ -423,21 +423,35 @@ TEST_F(SheetFileTest, MissingFileReadsAsAnEmptyOne) {
     EXPECT_EQ(s, fromEmpty);
 }
 
-TEST_F(SheetFileTest, LongFileIsReadUpToTheLastBlock) {
-    const auto path = folder_ / "long.veks";
-    std::vector<std::uint8_t> bytes = EncodeScoreSheet(SampleTeam(MatchTypes::BestFiveOfNine));
-    const std::size_t size = bytes.size();
-    bytes.resize(kMaxScoreSheetBytes + 1000, 0x41);
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
+TEST_F(SheetFileTest, ALongFileIsReadUpToTheLastBlockAndOneLargerThanAnySheetIsNot) {
+    const std::vector<std::uint8_t> sheet =
+        EncodeScoreSheet(SampleTeam(MatchTypes::BestFiveOfNine));
+    struct Case {
+        std::size_t fileBytes;
+        bool read;
+    };
+    for (const Case c :
+         {Case{kMaxScoreSheetFileBytes, true}, Case{kMaxScoreSheetFileBytes + 1, false}}) {
+        SCOPED_TRACE(c.fileBytes);
+        const auto path = folder_ / "long.veks";
+        std::vector<std::uint8_t> bytes = sheet;
+        bytes.resize(c.fileBytes, 0x41);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
+        }
+        ScoreSheetState s;
+        const SheetReadResult r = ReadScoreSheetFile(path, s);
+        EXPECT_EQ(r.Opened, c.read);
+        EXPECT_EQ(r.Complete, c.read);
+        EXPECT_EQ(r.BytesRead, c.read ? sheet.size() : 0u);
+        if (c.read) {
+            EXPECT_EQ(s, SampleTeam(MatchTypes::BestFiveOfNine));
+        } else {
+            EXPECT_EQ(s, ScoreSheetState{});
+        }
     }
-    ScoreSheetState s;
-    const SheetReadResult r = ReadScoreSheetFile(path, s);
-    EXPECT_TRUE(r.Complete);
-    EXPECT_EQ(r.BytesRead, size);
-    EXPECT_EQ(s, SampleTeam(MatchTypes::BestFiveOfNine));
 }
 
 }  // namespace
