@@ -2,6 +2,7 @@
 #include "tests/hub_web/HeadlessBrowser.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
@@ -58,8 +59,12 @@ bool HeadlessBrowser::Start() {
     if (program.isEmpty()) return Fail("chromium is not installed");
     if (!profile_.isValid()) return Fail("no temporary folder for the browser's profile");
 
-    // A process group of its own, so that its renderers and helpers go with it.
-    process_.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // A process group of its own, so that its renderers and helpers go with it; and it goes
+    // when we do, should we be killed before we could end it.
+    process_.setChildProcessModifier([] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.setStandardErrorFile(profile_.filePath("browser.log"));
     process_.start(
@@ -108,6 +113,11 @@ bool HeadlessBrowser::Start() {
 
 QJsonObject HeadlessBrowser::Call(const QString& method, const QJsonObject& params, bool toBrowser,
                                   int ms) {
+    // A browser that stopped answering once is not waited for again: the test ends soon.
+    if (!answering_) {
+        Fail(method + ": the browser stopped answering");
+        return {};
+    }
     const int id = ++lastId_;
     QJsonObject message{{"id", id}, {"method", method}, {"params", params}};
     if (!toBrowser) message["sessionId"] = session_;
@@ -121,6 +131,7 @@ QJsonObject HeadlessBrowser::Call(const QString& method, const QJsonObject& para
         ms);
     const auto found = answers_.find(id);
     if (!answered || found == answers_.end()) {
+        answering_ = false;
         Fail(method + ": no answer from the browser");
         return {};
     }
@@ -161,9 +172,8 @@ QJsonValue HeadlessBrowser::Evaluate(const QString& expression, int ms) {
 bool HeadlessBrowser::WaitFor(const QString& expression, int ms) {
     const QDeadlineTimer deadline(ms);
     for (;;) {
-        const int left = static_cast<int>(deadline.remainingTime());
-        if (Evaluate(expression, std::max(left, 1)) == QJsonValue(true)) return true;
-        if (deadline.hasExpired()) return false;
+        if (Evaluate(expression) == QJsonValue(true)) return true;
+        if (deadline.hasExpired() || !answering_) return false;
         Pause(20);
     }
 }

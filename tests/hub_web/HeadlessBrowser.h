@@ -64,6 +64,7 @@ private:
     QWebSocket socket_;
     QString session_;  // the DevTools session attached to our page
     int lastId_ = 0;
+    bool answering_ = true;
     std::map<int, QJsonObject> answers_;
     QString error_;
 };
