@@ -17,7 +17,8 @@
 
 // What the page answered, readable in a failure message.
 void PrintTo(const QJsonValue& value, std::ostream* out) {
-    *out << QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
+    const QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    *out << json.mid(1, json.size() - 2).toStdString();  // without the array around it
 }
 
 namespace vek {
@@ -109,11 +110,12 @@ protected:
                << " (classes: " << classes.toVariant().toString().toStdString() << ")";
     }
 
-    QString Style(const QString& selector, const char* property) {
+    std::string Style(const QString& selector, const char* property) {
         return browser_
             .Evaluate(QStringLiteral("getComputedStyle(document.querySelector(%1)).%2")
                           .arg(HeadlessBrowser::JsString(selector), property))
-            .toString();
+            .toString()
+            .toStdString();
     }
 
     QApplication& app_ = TestApp();  // before anything of Qt's below
@@ -175,7 +177,7 @@ TEST_F(HubWebBrowserTest, BoardLightsTheLampForATouchAndFollowsTheClock) {
     EXPECT_TRUE(ShowsText("#left .name", "SZABO Eszter"));
     EXPECT_TRUE(ShowsText("#right .name", "JOHANSSON Ebba"));
     EXPECT_TRUE(ShowsText("#middle .clock", "2:41"));
-    const QString dark = Style("#left .lamp", "backgroundColor");
+    const std::string dark = Style("#left .lamp", "backgroundColor");
     EXPECT_TRUE(HasClass("#left .lamp", "valid", false));
 
     // The clock runs down, then a touch on the left stops it and lights the left lamp alone.
