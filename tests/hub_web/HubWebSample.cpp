@@ -1,7 +1,7 @@
 // A web view with sample strips, to look at in a browser (not a test): some fencing, one at
 // rest, one whose machine went quiet, one with markup in a name. Clocks run and lamps light.
 //   vek-hub-web-sample [--port N] [--seconds S]   (S: stops by itself, 600 by default)
-//   vek-hub-web-sample --shots DIR   (pictures of the pages at 1920x1080 in DIR, then stops)
+//   vek-hub-web-sample --shots DIR [--size 1920x1080]   (pictures of the pages, then stops)
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -41,9 +41,10 @@ const Bout kBouts[] = {
     {"Finals", 40, "MÜLLER Jana", "SUI", "ŁUKASZEWICZ Ewa", "POL", 12, 10},
 };
 
-// Pictures of the overview, boards and overlays as a headless browser shows them at 1920x1080.
+// Pictures of the overview, boards and overlays as a headless browser shows them in a window of
+// `size`.
 // The overlays lie on mid-grey, where the video would be, so that what they cover shows.
-bool TakeShots(std::uint16_t port, const QString& folder) {
+bool TakeShots(std::uint16_t port, const QString& folder, QSize size) {
     struct Shot {
         const char* path;
         const char* file;
@@ -60,7 +61,7 @@ bool TakeShots(std::uint16_t port, const QString& folder) {
         {"/overlay/7", "overlay-7.png", true},
         {"/overlay/Finals", "overlay-finals.png", true},
     };
-    vek::testing::HeadlessBrowser browser;
+    vek::testing::HeadlessBrowser browser(size);
     if (!QDir().mkpath(folder) || !browser.Start()) {
         std::fprintf(stderr, "%s\n", qPrintable(browser.Error()));
         return false;
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     options.addOption({"seconds", "Stop after this many seconds.", "seconds", "600"});
     options.addOption(
         {"shots", "Write pictures of the pages into this folder, then stop.", "folder"});
+    options.addOption({"size", "The browser window for --shots.", "WxH", "1920x1080"});
     options.process(app);
 
     vek::QtScheduler clock;
@@ -174,8 +176,16 @@ int main(int argc, char** argv) {
     });
     tick.start(100);
     if (options.isSet("shots")) {
-        QTimer::singleShot(0, &app,
-                           [&] { app.exit(TakeShots(port, options.value("shots")) ? 0 : 1); });
+        QTimer::singleShot(0, &app, [&] {
+            const QStringList size = options.value("size").split('x');
+            const QSize window(size.value(0).toInt(), size.value(1).toInt());
+            if (window.isEmpty()) {
+                std::fprintf(stderr, "--size: give it as WIDTHxHEIGHT\n");
+                app.exit(2);
+                return;
+            }
+            app.exit(TakeShots(port, options.value("shots"), window) ? 0 : 1);
+        });
         return app.exec();
     }
     QTimer::singleShot(options.value("seconds").toInt() * 1000, &app, &QCoreApplication::quit);
