@@ -10,6 +10,7 @@ packages=(
     mosquitto libmosquitto-dev
     fonts-liberation xvfb xauth x11-apps imagemagick openbox tint2
     qt6-httpserver-dev qt6-websockets-dev
+    chromium
 )
 
 missing=()

@@ -1,14 +1,17 @@
 // A web view with sample strips, to look at in a browser (not a test): some fencing, one at
 // rest, one whose machine went quiet, one with markup in a name. Clocks run and lamps light.
 //   vek-hub-web-sample [--port N] [--seconds S]   (S: stops by itself, 600 by default)
+//   vek-hub-web-sample --shots DIR [--size 1920x1080]   (pictures of the pages, then stops)
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTimer>
 #include <cstdio>
 #include <vector>
 
 #include "form/qt/QtScheduler.h"
 #include "hub/web/HubWebServer.h"
+#include "tests/hub_web/HeadlessBrowser.h"
 
 namespace {
 
@@ -38,6 +41,50 @@ const Bout kBouts[] = {
     {"Finals", 40, "MÜLLER Jana", "SUI", "ŁUKASZEWICZ Ewa", "POL", 12, 10},
 };
 
+// Pictures of the overview, boards and overlays as a headless browser shows them in a window of
+// `size`.
+// The overlays lie on mid-grey, where the video would be, so that what they cover shows.
+bool TakeShots(std::uint16_t port, const QString& folder, QSize size) {
+    struct Shot {
+        const char* path;
+        const char* file;
+        bool overlay;
+    };
+    const Shot shots[] = {
+        {"/", "overview.png", false},
+        {"/strip/1", "strip-1.png", false},
+        {"/strip/2", "strip-2.png", false},
+        {"/strip/7", "strip-7.png", false},
+        {"/strip/Finals", "strip-finals.png", false},
+        {"/strip/8", "strip-8-down.png", false},
+        {"/overlay/4", "overlay-4.png", true},
+        {"/overlay/7", "overlay-7.png", true},
+        {"/overlay/Finals", "overlay-finals.png", true},
+    };
+    vek::testing::HeadlessBrowser browser(size);
+    if (!QDir().mkpath(folder) || !browser.Start()) {
+        std::fprintf(stderr, "%s\n", qPrintable(browser.Error()));
+        return false;
+    }
+    for (const Shot& shot : shots) {
+        const QUrl url(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(shot.path));
+        // Strip 8's machine goes quiet two seconds in; the overview shows it once it did.
+        const bool ready =
+            browser.SetBackdrop(128, 128, 128, shot.overlay ? 255 : 0) && browser.Open(url) &&
+            browser.WaitFor("vekTest.connected && vekTest.frames > 0") &&
+            browser.WaitFor(
+                "!document.querySelector('.tiles') ||"
+                " document.querySelector(\".tile[data-strip='8'].down\") !== null") &&
+            browser.SaveScreenshot(QDir(folder).filePath(shot.file));
+        if (!ready) {
+            std::fprintf(stderr, "%s: %s\n", shot.path, qPrintable(browser.Error()));
+            return false;
+        }
+        std::printf("%s\n", qPrintable(QDir(folder).filePath(shot.file)));
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +93,9 @@ int main(int argc, char** argv) {
     options.addHelpOption();
     options.addOption({"port", "Port to listen on (0: any).", "port", "8080"});
     options.addOption({"seconds", "Stop after this many seconds.", "seconds", "600"});
+    options.addOption(
+        {"shots", "Write pictures of the pages into this folder, then stop.", "folder"});
+    options.addOption({"size", "The browser window for --shots.", "WxH", "1920x1080"});
     options.process(app);
 
     vek::QtScheduler clock;
@@ -125,6 +175,19 @@ int main(int argc, char** argv) {
         }
     });
     tick.start(100);
+    if (options.isSet("shots")) {
+        QTimer::singleShot(0, &app, [&] {
+            const QStringList size = options.value("size").split('x');
+            const QSize window(size.value(0).toInt(), size.value(1).toInt());
+            if (window.isEmpty()) {
+                std::fprintf(stderr, "--size: give it as WIDTHxHEIGHT\n");
+                app.exit(2);
+                return;
+            }
+            app.exit(TakeShots(port, options.value("shots"), window) ? 0 : 1);
+        });
+        return app.exec();
+    }
     QTimer::singleShot(options.value("seconds").toInt() * 1000, &app, &QCoreApplication::quit);
     return app.exec();
 }

@@ -71,6 +71,19 @@ const Vek = (() => {
 
     function setClass(e, cls, on) { e.classList.toggle(cls, !!on); }
 
+    // Makes the text of `e` smaller until it fits its box, down to `least` of the size the style
+    // gives it: a long name stays whole on a board or an overlay rather than losing its end.
+    function fit(e, least) {
+        e.style.fontSize = "";
+        const full = parseFloat(getComputedStyle(e).fontSize);
+        let size = full;
+        const over = () => e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1;
+        while (over() && size > full * least) {
+            size -= full * 0.04;
+            e.style.fontSize = size + "px";
+        }
+    }
+
     // Draws one side (`which` is "left" or "right") into `box`: lamp, name, country, card,
     // priority and score.
     function drawSide(box, s, which) {
@@ -106,5 +119,5 @@ const Vek = (() => {
         setText(part(box, "div", "weapon"), s.weapon);
     }
 
-    return { connect, strips, ageText, el, part, setText, setClass, drawSide, drawClock };
+    return { connect, strips, ageText, el, part, setText, setClass, fit, drawSide, drawClock };
 })();
