@@ -5,6 +5,7 @@
 #include <QNetworkDatagram>
 #include <QSignalBlocker>
 #include <QStandardPaths>
+#include <QTimer>
 #include <utility>
 
 #include "link/Text1252.h"
@@ -76,7 +77,14 @@ BindResult QtAnnouncementSocket::Bind(std::uint16_t localPort) {
 }
 
 void QtAnnouncementSocket::ReadDatagrams() {
-    while (socket_.state() == QAbstractSocket::BoundState && socket_.hasPendingDatagrams()) {
+    // A flood of datagrams on the port is read a batch at a time, the rest after the events
+    // waiting meanwhile (a touch, a repaint), so it never holds up the program.
+    for (int read = 0;
+         socket_.state() == QAbstractSocket::BoundState && socket_.hasPendingDatagrams(); ++read) {
+        if (read == kDatagramsPerTurn) {
+            QTimer::singleShot(0, &socket_, [this] { ReadDatagrams(); });
+            return;
+        }
         const QByteArray data = socket_.receiveDatagram().data();
         RaiseDataArrival(Windows1252ToUtf8(std::string_view(data.constData(), data.size())));
     }

@@ -19,6 +19,9 @@ enum class PortSharing : std::uint8_t { Exclusive, Shared };
 
 class QtAnnouncementSocket final : public AnnouncementSocket {
 public:
+    // Datagrams read before the other events waiting get their turn.
+    static constexpr int kDatagramsPerTurn = 32;
+
     // claimFolder: where the programs' claims on strips are kept; empty for the user's runtime
     // folder (tests give their own).
     explicit QtAnnouncementSocket(PortSharing sharing = PortSharing::Exclusive,

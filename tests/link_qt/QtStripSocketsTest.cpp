@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUdpSocket>
 #include <memory>
 
@@ -154,6 +155,28 @@ TEST_F(QtStripSocketsTest, EachDatagramArrivesWholeAsText) {
     sender.writeDatagram(QByteArray("127.0.0.3"), QHostAddress::LocalHost, witnessPort);
     ASSERT_TRUE(WaitUntil([&] { return !witnessed.empty(); }));
     EXPECT_EQ(texts.size(), 3u);
+}
+
+TEST_F(QtStripSocketsTest, AFloodOfDatagramsIsReadABatchAtATime) {
+    const std::uint16_t port = FreeUdpPort();
+    ASSERT_NE(port, 0);
+    QtAnnouncementSocket socket;
+    int heard = 0;
+    socket.SetEvents({.DataArrival = [&](const std::string&) { ++heard; }, .Error = {}});
+    ASSERT_EQ(socket.Bind(port), BindResult::Bound);
+
+    // On loopback every datagram waits at the socket once sent.
+    constexpr int kFlood = 3 * QtAnnouncementSocket::kDatagramsPerTurn + 5;
+    QUdpSocket sender;
+    for (int i = 0; i < kFlood; ++i)
+        sender.writeDatagram(QByteArray("x"), QHostAddress::LocalHost, port);
+    // Other events get their turn between batches: one posted now runs before the last batch.
+    int heardWhenOtherEventRan = -1;
+    ASSERT_TRUE(WaitUntil([&] { return heard > 0; }));
+    QTimer::singleShot(0, [&] { heardWhenOtherEventRan = heard; });
+    ASSERT_TRUE(WaitUntil([&] { return heard == kFlood; }));
+    EXPECT_GT(heardWhenOtherEventRan, 0);
+    EXPECT_LT(heardWhenOtherEventRan, kFlood);
 }
 
 // A server of one client that keeps what the client sends.
