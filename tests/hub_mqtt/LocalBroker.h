@@ -34,6 +34,8 @@ public:
         if (port_ == 0 || !config.open(QIODevice::WriteOnly)) return false;
         QString text =
             QString("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\n").arg(port_);
+        // As a venue's broker is set up: a touch is sent on to its subscribers at once.
+        text += "set_tcp_nodelay true\n";
         if (log_ == Log::Problems) text += "log_type error\nlog_type warning\n";
         config.write(text.toUtf8());
         config.close();
