@@ -447,6 +447,14 @@ void PrintWorst(std::vector<TouchLog::Touch> touches, std::int64_t runStartNs, i
     }
 }
 
+// The MQTT client library, ready from its making until it goes, after every client made since.
+struct MosquittoLibrary {
+    MosquittoLibrary() { mosquitto_lib_init(); }
+    ~MosquittoLibrary() { mosquitto_lib_cleanup(); }
+    MosquittoLibrary(const MosquittoLibrary&) = delete;
+    MosquittoLibrary& operator=(const MosquittoLibrary&) = delete;
+};
+
 int Fail(const std::string& why) {
     std::fprintf(stderr, "bench_hub: %s\n", why.c_str());
     return 1;
@@ -470,7 +478,7 @@ int Run(int stripCount, int seconds, int warmUpSeconds, int worst, const QString
         strips.push_back(std::move(strip));
     }
 
-    mosquitto_lib_init();
+    const MosquittoLibrary library;
     mqtttest::Broker broker(mqtttest::Broker::Log::Problems);
     if (mqtttest::MosquittoProgram().isEmpty())
         return Fail("the mosquitto broker is not installed");
@@ -478,6 +486,7 @@ int Run(int stripCount, int seconds, int warmUpSeconds, int worst, const QString
 
     QTemporaryDir data;
     const std::uint16_t httpPort = testing::FreePortFinder().Tcp();
+    QByteArray hubOutput;  // outlives the process, which may still say something as it goes
     QProcess hub;
     hub.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     hub.start(hubProgram,
@@ -486,7 +495,6 @@ int Run(int stripCount, int seconds, int warmUpSeconds, int worst, const QString
                QString::number(httpPort)});
     if (!hub.waitForStarted(10000))
         return Fail("vek-hub did not start: " + hub.errorString().toStdString());
-    QByteArray hubOutput;
     QObject::connect(&hub, &QProcess::readyReadStandardOutput,
                      [&] { hubOutput += hub.readAllStandardOutput(); });
     if (!WaitUntil([&] { return hubOutput.contains("following"); }, 10000)) {
@@ -568,7 +576,6 @@ int Run(int stripCount, int seconds, int warmUpSeconds, int worst, const QString
 
     hub.terminate();
     if (!hub.waitForFinished(10000)) hub.kill();
-    mosquitto_lib_cleanup();
     return 0;
 }
 
