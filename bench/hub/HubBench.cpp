@@ -253,14 +253,17 @@ public:
         clock.Period = 1;
         Send(EncodeClock(clock));
     }
-    // Returns when the touch left: on the wire at once, not at the event loop's next turn.
+    // Returns when the touch was handed to the system, which puts it on the wire at once rather
+    // than at the event loop's next turn. Taken before the hand-over, as a time taken after it
+    // may come after the touch arrived when this thread is not running.
     std::int64_t SendTouch(std::uint8_t lamps) {
         TouchMessage touch;
         touch.TouchLamps = lamps;
         touch.TouchSound = 255;
         Send(EncodeTouch(touch));
+        const std::int64_t at = NowNs();
         server_.FlushAll();
-        return NowNs();
+        return at;
     }
     std::int64_t Sent() const { return sent_; }
 
