@@ -94,6 +94,9 @@ void MqttPublisher::Start(Client& client) {
     mosquitto_connect_callback_set(client.mosq, OnConnect);
     mosquitto_disconnect_callback_set(client.mosq, OnDisconnect);
     mosquitto_reconnect_delay_set(client.mosq, 1, 5, false);
+    // A touch goes on the wire at once, not once the broker acknowledged the clock message
+    // before it (up to 40 ms later, while the broker holds back its acknowledgement).
+    mosquitto_int_option(client.mosq, MOSQ_OPT_TCP_NODELAY, 1);
     const std::string willTopic = OppTopic(label, "apparatus", "connection");
     const std::string will = OppOfflineWill();
     mosquitto_will_set(client.mosq, willTopic.c_str(), static_cast<int>(will.size()), will.data(),

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrl>
 #include <QWebSocket>
 #include <algorithm>
@@ -33,6 +34,25 @@ QHttpServerResponse WithHeaders(QHttpServerResponse response) {
 QByteArray Compact(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
+
+// Every page's connection sends each frame at once: with the system's default, a touch's frame
+// waits until the page acknowledged the frame before it, up to 40 ms while the page's system
+// holds back its acknowledgements.
+class LowDelayTcpServer final : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        addPendingConnection(socket);
+    }
+};
 
 }  // namespace
 
@@ -148,7 +168,7 @@ HubWebServer::~HubWebServer() {
 
 std::uint16_t HubWebServer::Listen(const QHostAddress& address, std::uint16_t port) {
     // Bound here rather than by the server's own listen, which cannot say that it failed.
-    auto* tcp = new QTcpServer(&http_);
+    auto* tcp = new LowDelayTcpServer(&http_);
     if (!tcp->listen(address, port)) {
         delete tcp;
         return 0;

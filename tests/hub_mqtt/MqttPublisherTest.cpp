@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "hub/mqtt/MqttPublisher.h"
 #include "hub/mqtt/OppMessages.h"
 #include "tests/hub_mqtt/MqttTestKit.h"
+#include "tests/link_qt/OwnTcpSockets.h"
 
 namespace vek {
 namespace {
@@ -354,6 +356,24 @@ TEST_F(MqttPublisherTest, TouchGoesOutAtOnceAmongClockUpdates) {
         }
     }
     EXPECT_LT(lights, laterClock);
+}
+
+// A touch that follows a clock message must not wait on the broker's acknowledgement of it,
+// which the broker's system may hold back for some 40 ms.
+TEST_F(MqttPublisherTest, EachStripsClientPutsATouchOnTheWireAtOnce) {
+    auto publisher = MakePublisher();
+    const std::vector<std::string> labels = {"4", "5", "6"};
+    for (const std::string& label : labels)
+        publisher->OnStripChanged(BoutOn(label), HubChange::Link);
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::all_of(labels.begin(), labels.end(),
+                           [&](const std::string& label) { return publisher->Connected(label); });
+    }));
+    std::vector<testing::OwnTcpSocket> toBroker;
+    for (const auto& socket : testing::OwnTcpSockets())
+        if (socket.peerPort == broker_.Port()) toBroker.push_back(socket);
+    ASSERT_EQ(toBroker.size(), labels.size());
+    for (const auto& socket : toBroker) EXPECT_TRUE(testing::SendsAtOnce(socket.descriptor));
 }
 
 TEST_F(MqttPublisherTest, KilledHubLeavesEveryStripOfflineThroughItsLastWill) {

@@ -1,15 +1,10 @@
-// A mosquitto broker of the test's own on a free loopback port, and a subscriber that collects
-// what arrives, as a display would.
+// A mosquitto broker of the test's own on a free loopback port (LocalBroker.h), and a
+// subscriber that collects what arrives, as a display would.
 #pragma once
 
 #include <mosquitto.h>
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <atomic>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -17,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/link_qt/FreePorts.h"
+#include "tests/hub_mqtt/LocalBroker.h"
 #include "tests/link_qt/WaitUntil.h"
 
 namespace vek::mqtttest {
@@ -32,46 +27,6 @@ inline QCoreApplication& App() {
     static QCoreApplication* app = new QCoreApplication(argc, argv);
     return *app;
 }
-
-inline QString MosquittoProgram() {
-    QString found = QStandardPaths::findExecutable("mosquitto");
-    if (found.isEmpty()) found = QStandardPaths::findExecutable("mosquitto", {"/usr/sbin"});
-    return found;
-}
-
-// A mosquitto of the test's own, listening on a free loopback port.
-class Broker {
-public:
-    bool Start() {
-        if (port_ == 0) port_ = testing::FreePortFinder().Tcp();
-        QFile config(dir_.filePath("mosquitto.conf"));
-        if (port_ == 0 || !config.open(QIODevice::WriteOnly)) return false;
-        config.write(QString("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\n")
-                         .arg(port_)
-                         .toUtf8());
-        config.close();
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(MosquittoProgram(), {"-c", config.fileName()});
-        if (!process_.waitForStarted(5000)) return false;
-        return WaitUntil([this] {
-            QTcpSocket probe;
-            probe.connectToHost("127.0.0.1", port_);
-            return probe.waitForConnected(200);
-        });
-    }
-    ~Broker() { Stop(); }
-    // Gone at once, as a broker whose PC went away; it keeps nothing (no persistence).
-    void Stop() {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    int Port() const { return port_; }
-
-private:
-    QTemporaryDir dir_;
-    QProcess process_;
-    int port_ = 0;
-};
 
 struct Received {
     std::string topic;

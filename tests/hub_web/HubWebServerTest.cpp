@@ -16,6 +16,7 @@
 #include "form/Scheduler.h"
 #include "hub/web/HubWebServer.h"
 #include "tests/form/QtTestApp.h"
+#include "tests/link_qt/OwnTcpSockets.h"
 #include "tests/link_qt/WaitUntil.h"
 
 namespace vek {
@@ -297,6 +298,22 @@ TEST_F(HubWebTest, TouchGoesOutAtOnceInABurstOfClockChanges) {
     const QJsonObject s = feed.frames[2]["strips"].toArray()[0].toObject();
     EXPECT_EQ(s["right"].toObject()["lamps"].toObject()["valid"], true);
     EXPECT_EQ(s["seq"], static_cast<qint64>(strip.seq));
+}
+
+// A touch's frame that follows a clock frame must not wait on the page's acknowledgement of
+// it, which the page's system may hold back for some 40 ms.
+TEST_F(HubWebTest, EachPageConnectionPutsAFrameOnTheWireAtOnce) {
+    server_.OnStripChanged(SampleStrip("12", 12), HubChange::Status);
+    FeedClient overview(port_, "/ws");
+    FeedClient board(port_, "/ws/12");
+    ASSERT_TRUE(overview.WaitFrames(1));
+    ASSERT_TRUE(board.WaitFrames(1));
+    ASSERT_EQ(Get("/api/strips").status, 200);
+    std::vector<testing::OwnTcpSocket> served;
+    for (const auto& socket : testing::OwnTcpSockets())
+        if (socket.localPort == port_) served.push_back(socket);
+    ASSERT_GE(served.size(), 2u);
+    for (const auto& socket : served) EXPECT_TRUE(testing::SendsAtOnce(socket.descriptor));
 }
 
 TEST_F(HubWebTest, APageThatStopsReadingIsNotBuriedInFrames) {

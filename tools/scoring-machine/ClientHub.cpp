@@ -89,6 +89,10 @@ void ClientHub::SendToAll(std::span<const std::uint8_t> bytes) {
     }
 }
 
+void ClientHub::FlushAll() {
+    for (auto& [id, client] : clients_) client.Socket->flush();
+}
+
 bool ClientHub::SendTo(ClientId id, std::span<const std::uint8_t> bytes) {
     const auto it = clients_.find(id);
     if (it == clients_.end()) return false;

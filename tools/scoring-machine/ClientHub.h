@@ -34,6 +34,9 @@ public:
     int ClientCount() const { return static_cast<int>(clients_.size()); }
 
     void SendToAll(std::span<const std::uint8_t> bytes);
+    // Hands what waits for every client to the system now rather than when the event loop next
+    // runs, so that the time a message left is known (a benchmark's touches).
+    void FlushAll();
     // False when the client has left.
     bool SendTo(ClientId id, std::span<const std::uint8_t> bytes);
 
