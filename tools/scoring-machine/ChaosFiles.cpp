@@ -91,7 +91,7 @@ bool WriteBlackPng(const std::string& path, int width, int height) {
     return static_cast<bool>(out);
 }
 
-ChaosFiles MakeChaosFiles(const DemoFolder& folder) {
+ChaosFiles MakeChaosFiles(const DemoFolder& folder, int hugeSide) {
     ChaosFiles files;
     std::error_code ignored;
     std::filesystem::create_directories(folder.LocalPath("chaos"), ignored);
@@ -117,8 +117,8 @@ ChaosFiles MakeChaosFiles(const DemoFolder& folder) {
     make("chaos/cut.jpg", files.Pictures, [&](const std::filesystem::path& p) {
         return WriteBytes(p, {jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2)});
     });
-    make("chaos/huge.png", files.Pictures, [](const std::filesystem::path& p) {
-        return WriteBlackPng(p.string(), kHugePictureSide, kHugePictureSide);
+    make("chaos/huge.png", files.Pictures, [hugeSide](const std::filesystem::path& p) {
+        return WriteBlackPng(p.string(), hugeSide, hugeSide);
     });
     make("chaos/text.jpg", files.Pictures, [](const std::filesystem::path& p) {
         const std::string text = "This is not a picture.\n";

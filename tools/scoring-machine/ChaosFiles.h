@@ -23,11 +23,11 @@ inline constexpr int kHugePictureSide = 30000;
 inline constexpr int kHugeSheetBytes = 2 * 1024 * 1024;
 
 // Makes, in `folder`, once (files already there are kept): a JPEG cut in half, a PNG of
-// 30000x30000 pixels (a few hundred kilobytes on disk), a text named as a picture, a
+// `hugeSide` pixels square (at 30000, under a megabyte on disk and 900 MB unpacked), a text named as a picture, a
 // directory named as a picture, a FIFO, and score sheets cut short, overwritten with noise and
 // 2 MB long. Both lists also name a file that does not exist and the device /dev/zero; the
 // sheets also name the directory and the FIFO. Needs a QGuiApplication (the JPEG is drawn).
-ChaosFiles MakeChaosFiles(const DemoFolder& folder);
+ChaosFiles MakeChaosFiles(const DemoFolder& folder, int hugeSide = kHugePictureSide);
 
 // The PNG file of a picture of `width` x `height` black pixels, written to `path` without
 // ever holding the picture in memory. False when it could not be written.
