@@ -36,7 +36,9 @@ public:
                QObject* parent = nullptr);
 
     void Start();
+    // Every message sent to all clients: the day's and the final state's.
     std::uint64_t MessagesSent() const { return sent_; }
+    std::uint64_t DayMessagesSent() const { return daySent_; }
     int SheetsWritten() const { return sheets_; }
     int SheetsFailed() const { return sheetsFailed_; }
     bool CutShort() const { return cutShort_; }

@@ -266,6 +266,7 @@ int RunSoak(QGuiApplication& app, const StandInOptions& o) {
     Tell("mode", "soak");
     Tell("seed", o.Seed);
     Tell("messages", runner.MessagesSent());
+    Tell("day_messages", runner.DayMessagesSent());
     Tell("final_state_sent", runner.FinalStateServed() ? 1 : 0);
     Tell("cut_short", runner.CutShort() ? 1 : 0);
     Tell("day_seconds", runner.DaySeconds());
