@@ -33,7 +33,6 @@ SoakScript::SoakScript(SoakConfig config, DemoFolder folder)
     : config_(std::move(config)),
       script_(DemoScriptConfig{kSoakClockRate, config_.StripNumber, config_.StripText},
               std::move(folder)),
-      pool_(script_.Sheet()),
       random_(config_.Seed) {}
 
 std::optional<DemoStep> SoakScript::Next() {
