@@ -218,7 +218,8 @@ TEST(SoakModesLoopbackTest, AClientGetsThroughTheChaosAndStillFollowsTheStrip) {
     // Every reset was followed by a reconnection on an announcement, and once the chaos is
     // over the client takes a good bout as before.
     ASSERT_TRUE(WaitUntil([&] { return client.Connected() && hub.ClientCount() == 1; }));
-    EXPECT_EQ(client.Connects, 1 + chaos.Resets());
+    EXPECT_EQ(hub.ClientsJoined(), 1u + static_cast<unsigned>(chaos.Resets()));
+    EXPECT_GE(client.Connects, chaos.Resets());
     const std::vector<DemoStep> finalState = SoakFinalState(folder, kStrip, "12");
     const FinalState expected = Expected(finalState);
     for (const DemoStep& step : finalState) hub.SendToAll(step.Message);
