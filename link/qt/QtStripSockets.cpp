@@ -5,7 +5,6 @@
 #include <QNetworkDatagram>
 #include <QSignalBlocker>
 #include <QStandardPaths>
-#include <QTimer>
 #include <utility>
 
 #include "link/Text1252.h"
@@ -77,14 +76,12 @@ BindResult QtAnnouncementSocket::Bind(std::uint16_t localPort) {
 }
 
 void QtAnnouncementSocket::ReadDatagrams() {
-    // A flood of datagrams on the port is read a batch at a time, the rest after the events
-    // waiting meanwhile (a touch, a repaint), so it never holds up the program.
-    for (int read = 0;
-         socket_.state() == QAbstractSocket::BoundState && socket_.hasPendingDatagrams(); ++read) {
-        if (read == kDatagramsPerTurn) {
-            QTimer::singleShot(0, &socket_, [this] { ReadDatagrams(); });
-            return;
-        }
+    // A flood of datagrams on the port is read a batch at a time: the socket tells of the
+    // rest again once the events waiting meanwhile (a touch, a repaint) had their turn, so a
+    // flood never holds up the program.
+    for (int read = 0; read < kDatagramsPerTurn && socket_.state() == QAbstractSocket::BoundState &&
+                       socket_.hasPendingDatagrams();
+         ++read) {
         const QByteArray data = socket_.receiveDatagram().data();
         RaiseDataArrival(Windows1252ToUtf8(std::string_view(data.constData(), data.size())));
     }

@@ -157,26 +157,37 @@ TEST_F(QtStripSocketsTest, EachDatagramArrivesWholeAsText) {
     EXPECT_EQ(texts.size(), 3u);
 }
 
-TEST_F(QtStripSocketsTest, AFloodOfDatagramsIsReadABatchAtATime) {
+TEST_F(QtStripSocketsTest, AFloodOfDatagramsIsReadABatchAtATimeAndTheSocketHearsOn) {
     const std::uint16_t port = FreeUdpPort();
     ASSERT_NE(port, 0);
     QtAnnouncementSocket socket;
-    int heard = 0;
-    socket.SetEvents({.DataArrival = [&](const std::string&) { ++heard; }, .Error = {}});
+    std::vector<std::string> heard;
+    socket.SetEvents(
+        {.DataArrival = [&](const std::string& text) { heard.push_back(text); }, .Error = {}});
     ASSERT_EQ(socket.Bind(port), BindResult::Bound);
 
-    // On loopback every datagram waits at the socket once sent.
-    constexpr int kFlood = 3 * QtAnnouncementSocket::kDatagramsPerTurn + 5;
     QUdpSocket sender;
-    for (int i = 0; i < kFlood; ++i)
-        sender.writeDatagram(QByteArray("x"), QHostAddress::LocalHost, port);
-    // Other events get their turn between batches: one posted now runs before the last batch.
-    int heardWhenOtherEventRan = -1;
-    ASSERT_TRUE(WaitUntil([&] { return heard > 0; }));
-    QTimer::singleShot(0, [&] { heardWhenOtherEventRan = heard; });
-    ASSERT_TRUE(WaitUntil([&] { return heard == kFlood; }));
-    EXPECT_GT(heardWhenOtherEventRan, 0);
-    EXPECT_LT(heardWhenOtherEventRan, kFlood);
+    constexpr int kFlood = 3 * QtAnnouncementSocket::kDatagramsPerTurn + 5;
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        heard.clear();
+        // On loopback every datagram waits at the socket once sent.
+        for (int i = 0; i < kFlood; ++i) {
+            sender.writeDatagram(QByteArray("x"), QHostAddress::LocalHost, port);
+        }
+        // Other events get their turn between batches: one posted now runs before the last.
+        std::size_t heardWhenOtherEventRan = 0;
+        ASSERT_TRUE(WaitUntil([&] { return !heard.empty(); }));
+        QTimer::singleShot(0, [&] { heardWhenOtherEventRan = heard.size(); });
+        ASSERT_TRUE(WaitUntil([&] { return heard.size() == kFlood; }));
+        EXPECT_GT(heardWhenOtherEventRan, 0u);
+        EXPECT_LT(heardWhenOtherEventRan, static_cast<std::size_t>(kFlood));
+
+        // After the flood, a single announcement is still heard.
+        sender.writeDatagram(QByteArray("10.0.0.9"), QHostAddress::LocalHost, port);
+        ASSERT_TRUE(WaitUntil([&] { return heard.size() == kFlood + 1; }));
+        EXPECT_EQ(heard.back(), "10.0.0.9");
+    }
 }
 
 // A server of one client that keeps what the client sends.
