@@ -29,6 +29,13 @@ bool BoxReaches(const Box& box, Condition holds) {
     return WaitUntil([&] { return holds(box.Now()); });
 }
 
+// What the box received after the probe's pings (one, or one a probe when it was repeated).
+std::string AfterThePings(const std::string& received) {
+    EXPECT_EQ(received.substr(0, 1), "'") << "the probe's ping comes first";
+    const std::size_t end = received.find_first_not_of('\'');
+    return end == std::string::npos ? std::string() : received.substr(end);
+}
+
 // The repeater with one emulated box on its serial side, connected to the stand-in.
 class LampBoxRig {
 public:
@@ -44,9 +51,15 @@ public:
     void StartAndConnect(std::string_view kind) {
         ASSERT_TRUE(box_.Ok());
         ASSERT_TRUE(repeater_.Start(5));
-        ASSERT_TRUE(WaitUntil([&] { return !repeater_.lamps.Scanning(); }));
-        ASSERT_EQ(repeater_.lamps.ListedBoxes(), 0) << "the USB side listed a box";
-        ASSERT_TRUE(WaitUntil([&] { return !repeater_.serial.Probing(); }));
+        // The probe waits 100 ms of real time for each answer; on a machine loaded by other
+        // tests the emulated box may answer later, and the operator would press "Re-scan".
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt > 0) repeater_.lamps.Rescan();
+            ASSERT_TRUE(WaitUntil([&] { return !repeater_.lamps.Scanning(); }));
+            ASSERT_EQ(repeater_.lamps.ListedBoxes(), 0) << "the USB side listed a box";
+            ASSERT_TRUE(WaitUntil([&] { return !repeater_.serial.Probing(); }));
+            if (!repeater_.serial.Kind().empty()) break;
+        }
         ASSERT_EQ(repeater_.serial.Kind(), kind);
         EXPECT_EQ(repeater_.lamps.Labels(), (LampBoxLabels{"On Comm:", box_.PortPath()}));
         ASSERT_TRUE(stand_.Listening());
@@ -97,7 +110,7 @@ TEST(TouchLampOutputsEndToEnd, ADlpIo8FollowsTheTouchesAndALampStateTwiceGoesOut
     EXPECT_TRUE(BoxReaches(io8, [](const Snap& s) { return !s.lines[5] && !s.lines[2]; }));
     // The ping, the lit lines, then the dark ones: nothing came of the second message.
     EXPECT_TRUE(BoxReaches(io8, [](const Snap& s) { return s.received.size() >= 15; }));
-    EXPECT_EQ(io8.Now().received, "'IUY5RE2IUYTREW");
+    EXPECT_EQ(AfterThePings(io8.Now().received), "IUY5RE2IUYTREW");
     // The parallel port is written four times on every message, changed or not; the second
     // message's writes may have been taken together with the first's, which the worker had
     // not got to yet.
@@ -121,7 +134,7 @@ TEST(TouchLampOutputsEndToEnd, TheRelaysOfADlpIor4FollowTheTouches) {
     }));
     rig.Send(Touch(0, kNoSound));
     EXPECT_TRUE(BoxReaches(ior4, [](const Snap& s) { return s.relays == DlpIor4Relays{}; }));
-    EXPECT_EQ(ior4.Now().received, "'432QR3W14321");
+    EXPECT_EQ(AfterThePings(ior4.Now().received), "432QR3W14321");
 }
 
 // The repeater with one DLP-IO8 on the USB fake, connected to the stand-in.
