@@ -87,7 +87,17 @@ void QtAnnouncementSocket::ReadDatagrams() {
     }
 }
 
-QtBoutConnection::QtBoutConnection() {
+QtBoutConnection::QtBoutConnection(int connectTimeoutMs) {
+    connectTimer_.setSingleShot(true);
+    connectTimer_.setInterval(connectTimeoutMs);
+    QObject::connect(&connectTimer_, &QTimer::timeout, &socket_, [this] { GiveUpConnecting(); });
+    QObject::connect(&socket_, &QTcpSocket::stateChanged, &socket_,
+                     [this](QAbstractSocket::SocketState state) {
+                         if (state != QAbstractSocket::HostLookupState &&
+                             state != QAbstractSocket::ConnectingState) {
+                             connectTimer_.stop();
+                         }
+                     });
     QObject::connect(&socket_, &QTcpSocket::connected, &socket_, [this] { RaiseConnected(); });
     QObject::connect(&socket_, &QTcpSocket::readyRead, &socket_, [this] { RaiseDataArrival(); });
     QObject::connect(&socket_, &QTcpSocket::disconnected, &socket_, [this] { RaiseClosed(); });
@@ -111,13 +121,22 @@ ConnectionState QtBoutConnection::State() const {
 }
 
 void QtBoutConnection::Close() {
+    connectTimer_.stop();
     const QSignalBlocker blocker(socket_);
     socket_.abort();
 }
 
 void QtBoutConnection::Connect(const std::string& host, std::uint16_t port) {
     Close();
+    connectTimer_.start();
     socket_.connectToHost(QString::fromStdString(host), port);
+}
+
+void QtBoutConnection::GiveUpConnecting() {
+    if (State() != ConnectionState::Connecting) return;
+    Close();
+    // A failed attempt, as a refused one: the next announcement connects again.
+    RaiseError();
 }
 
 void QtBoutConnection::Send(std::span<const std::uint8_t> bytes) {

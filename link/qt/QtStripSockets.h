@@ -3,6 +3,7 @@
 
 #include <QLockFile>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUdpSocket>
 #include <memory>
 
@@ -50,7 +51,11 @@ private:
 
 class QtBoutConnection final : public BoutConnection {
 public:
-    QtBoutConnection();
+    // A connection still being made after `connectTimeoutMs` (a name that takes long to look
+    // up, an address that never answers) is given up as failed: while it is being made the
+    // strip's announcements are not heard, so it must not last the system's two minutes.
+    static constexpr int kConnectTimeoutMs = 3000;
+    explicit QtBoutConnection(int connectTimeoutMs = kConnectTimeoutMs);
 
     ConnectionState State() const override;
     void Close() override;
@@ -63,7 +68,10 @@ public:
     std::size_t DiscardAll() override;
 
 private:
+    void GiveUpConnecting();
+
     mutable QTcpSocket socket_;  // peek() consumes nothing but is not const
+    QTimer connectTimer_;
 };
 
 }  // namespace vek

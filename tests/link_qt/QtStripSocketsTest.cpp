@@ -1,6 +1,10 @@
 // The strip link's Qt sockets on loopback: the port held by another socket, datagrams as text,
 // connecting, greeting, reading what arrived, and the ends of a connection.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -301,6 +305,56 @@ TEST_F(QtStripSocketsTest, ARefusedConnectionIsAnErrorAndLeavesTheSocketClosed) 
     EXPECT_EQ(connection.State(), ConnectionState::Closed);
     EXPECT_EQ(log.connected, 0);
     EXPECT_EQ(log.closed, 0);
+}
+
+// A listener that never takes a connection, with its queue full: a further attempt to
+// connect gets no answer at all, as from an address nobody answers for.
+class SilentListener {
+public:
+    SilentListener() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(listener_, 0) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            return;
+        }
+        port_ = ntohs(address.sin_port);
+        // Fill the queue: connections the listener never accepts.
+        for (auto& filler : fillers_) {
+            filler.connectToHost(QHostAddress::LocalHost, port_);
+            filler.waitForConnected(1000);
+        }
+    }
+    ~SilentListener() { ::close(listener_); }
+    std::uint16_t Port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    std::uint16_t port_ = 0;
+    QTcpSocket fillers_[2];
+};
+
+TEST_F(QtStripSocketsTest, AConnectionNobodyAnswersIsGivenUpAsAFailedOne) {
+    SilentListener silent;
+    ASSERT_NE(silent.Port(), 0);
+    QtBoutConnection connection(200);
+    ConnectionLog log;
+    connection.SetEvents(log.Events());
+    connection.Connect("127.0.0.1", silent.Port());
+    EXPECT_EQ(connection.State(), ConnectionState::Connecting);
+    ASSERT_TRUE(WaitUntil([&] { return log.errors == 1; }));
+    EXPECT_EQ(connection.State(), ConnectionState::Closed);
+    EXPECT_EQ(log.connected, 0);
+
+    // The next announcement connects again.
+    OneClientServer server;
+    connection.Connect("127.0.0.1", server.server.serverPort());
+    ASSERT_TRUE(WaitUntil([&] { return log.connected == 1; }));
+    EXPECT_EQ(connection.State(), ConnectionState::Connected);
 }
 
 }  // namespace
