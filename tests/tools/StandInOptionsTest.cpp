@@ -63,6 +63,102 @@ TEST(StandInOptionsTest, DefaultsAndStripPorts) {
     EXPECT_EQ(Parse({"--rate", "3", "--help"}).Mode, StandInMode::Help);
 }
 
+TEST(StandInOptionsTest, SoakChaosAndFlapTakeTheirOwnOptionsAndDefaults) {
+    struct Case {
+        std::vector<std::string> Args;
+        StandInMode Mode;
+        double Rate;
+        double Seconds;
+        std::uint64_t Count;
+        std::uint64_t Seed;
+        bool FinalOnly;
+        double Linger;
+        int Times;
+        int MinGapMs;
+        int MaxGapMs;
+    };
+    // Defaults: soak as fast as the clients read, an hour at most; chaos 20 acts a second for
+    // a minute; flap a thousand runs 50 to 500 ms apart.
+    const std::vector<Case> cases{
+        {{"soak"}, StandInMode::Soak, 0, 3600, 1'000'000, 1, false, -1, 1000, 50, 500},
+        {{"soak", "--count", "100000", "--rate", "5000", "--seed", "7", "--seconds", "30",
+          "--linger", "2.5"},
+         StandInMode::Soak,
+         5000,
+         30,
+         100'000,
+         7,
+         false,
+         2.5,
+         1000,
+         50,
+         500},
+        {{"soak", "--final-only", "--linger", "0"},
+         StandInMode::Soak,
+         0,
+         3600,
+         1'000'000,
+         1,
+         true,
+         0,
+         1000,
+         50,
+         500},
+        {{"chaos"}, StandInMode::Chaos, 20, 60, 1'000'000, 1, false, -1, 1000, 50, 500},
+        {{"chaos", "--seconds", "5", "--rate", "200", "--seed", "18446744073709551615"},
+         StandInMode::Chaos,
+         200,
+         5,
+         1'000'000,
+         18446744073709551615u,
+         false,
+         -1,
+         1000,
+         50,
+         500},
+        {{"flap"}, StandInMode::Flap, 10, 60, 1'000'000, 1, false, -1, 1000, 50, 500},
+        {{"flap", "--times", "50", "--min-gap", "0", "--max-gap", "0", "--seed", "3"},
+         StandInMode::Flap,
+         10,
+         60,
+         1'000'000,
+         3,
+         false,
+         -1,
+         50,
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args.front() + " with " + std::to_string(c.Args.size() - 1) + " more");
+        const StandInOptions o = Parse(c.Args);
+        EXPECT_EQ(o.Mode, c.Mode);
+        EXPECT_EQ(o.Rate, c.Rate);
+        EXPECT_EQ(o.Seconds, c.Seconds);
+        EXPECT_EQ(o.Count, c.Count);
+        EXPECT_EQ(o.Seed, c.Seed);
+        EXPECT_EQ(o.FinalOnly, c.FinalOnly);
+        EXPECT_EQ(o.Linger, c.Linger);
+        EXPECT_EQ(o.Times, c.Times);
+        EXPECT_EQ(o.MinGapMs, c.MinGapMs);
+        EXPECT_EQ(o.MaxGapMs, c.MaxGapMs);
+        // Loopback unless told otherwise, on the strip's own ports.
+        EXPECT_EQ(o.Host, "127.0.0.1");
+        EXPECT_EQ(o.To, "127.0.0.1");
+        EXPECT_FALSE(o.Broadcast);
+        EXPECT_EQ(o.AnnouncementPort, 65534);
+    }
+    const StandInOptions soak = Parse({"soak", "--clients", "3", "--strip", "C7", "--broadcast"});
+    EXPECT_EQ(soak.WaitForClients, 3);
+    EXPECT_EQ(soak.StripNumber, 154);
+    EXPECT_TRUE(soak.Broadcast);
+    EXPECT_EQ(Parse({"flap", "--run-ms", "250"}).RunMs, 250);
+    // Every mode is in the usage text.
+    for (const char* mode : {"soak", "chaos", "flap", "--final-only", "--linger", "--times"}) {
+        EXPECT_NE(StandInUsage().find(mode), std::string::npos) << mode;
+    }
+}
+
 TEST(StandInOptionsTest, BadCommandLinesAreErrors) {
     const std::vector<std::vector<std::string>> bad{
         {"--bogus"},
@@ -85,6 +181,25 @@ TEST(StandInOptionsTest, BadCommandLinesAreErrors) {
         {"--strips", "1-3", "--strip", "4"},  // one strip or many, not both
         {"--strips", "1-3", "--also-strip", "4"},
         {"replay", "a.bin", "--strips", "1-3"},
+        {"soak", "--count", "many"},
+        {"soak", "--count", "-5"},
+        {"soak", "--count", "1.5"},
+        {"soak", "--seed"},
+        {"soak", "--linger", "-1"},
+        {"soak", "extra"},
+        {"soak", "--also-strip", "2"},
+        {"soak", "--times", "3"},   // flap's
+        {"demo", "--count", "10"},  // soak's
+        {"demo", "--final-only"},   // soak's
+        {"chaos", "--final-only"},  // soak's
+        {"chaos", "--rate", "0"},   // no act would ever come
+        {"record", "x.bin", "--seed", "1"},
+        {"flap", "--times", "0"},
+        {"flap", "--min-gap", "600", "--max-gap", "500"},
+        {"flap", "--run-ms", "5"},
+        {"flap", "--rate", "5"},     // runs at its own pace
+        {"flap", "--seconds", "5"},  // ends after --times runs
+        {"flap", "--min-gap", "x"},
         {"--strip", "1023"},  // a name: 512 + its index, still fine...
     };
     for (std::size_t i = 0; i + 1 < bad.size(); ++i) {

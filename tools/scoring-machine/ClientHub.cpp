@@ -1,7 +1,11 @@
 // The scoring machine's bout-state server.
 #include "tools/scoring-machine/ClientHub.h"
 
+#include <sys/socket.h>
 #include <QTcpSocket>
+
+#include <algorithm>
+#include <vector>
 
 #include "link/WireMessages.h"
 
@@ -48,6 +52,7 @@ void ClientHub::AcceptFrom(QTcpServer& server) {
         clients_[id] = Client{socket, {}};
         connect(socket, &QTcpSocket::readyRead, this, [this, id] { Receive(id); });
         connect(socket, &QTcpSocket::disconnected, this, [this, id] { Drop(id); });
+        connect(socket, &QTcpSocket::bytesWritten, this, &ClientHub::Written);
         const QString peer =
             socket->peerAddress().toString() + ":" + QString::number(socket->peerPort());
         emit ClientJoined(id, peer);
@@ -80,6 +85,42 @@ void ClientHub::Drop(ClientId id) {
     it->second.Socket->deleteLater();
     clients_.erase(it);
     emit ClientLeft(id);
+}
+
+qint64 ClientHub::MostQueued() const {
+    qint64 most = 0;
+    for (const auto& [id, client] : clients_) most = std::max(most, client.Socket->bytesToWrite());
+    return most;
+}
+
+void ClientHub::StopListening() {
+    for (QTcpServer* server : Servers()) server->close();
+}
+
+void ClientHub::CloseAll() {
+    std::vector<QTcpSocket*> sockets;
+    for (const auto& [id, client] : clients_) sockets.push_back(client.Socket);
+    // Each close may drop its client from the map (disconnected), so close from a copy.
+    for (QTcpSocket* socket : sockets) socket->disconnectFromHost();
+}
+
+void ClientHub::ResetAll() {
+    std::vector<ClientId> ids;
+    for (const auto& [id, client] : clients_) ids.push_back(id);
+    for (const ClientId id : ids) {
+        const auto it = clients_.find(id);
+        if (it == clients_.end()) continue;
+        QTcpSocket* socket = it->second.Socket;
+        socket->flush();  // what was written is on its way: the reset cuts it off after that
+        // A close that lingers for no time at all resets the connection.
+        const linger reset{1, 0};
+        const auto descriptor = static_cast<int>(socket->socketDescriptor());
+        if (descriptor >= 0) {
+            ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        }
+        socket->abort();
+        Drop(id);
+    }
 }
 
 void ClientHub::SendToAll(std::span<const std::uint8_t> bytes) {

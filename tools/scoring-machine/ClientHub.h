@@ -32,6 +32,20 @@ public:
     // The port of `Listen`, then those of `ListenAlso` in turn.
     std::vector<std::uint16_t> Ports() const;
     int ClientCount() const { return static_cast<int>(clients_.size()); }
+    // Clients that have joined since the hub was made.
+    std::uint64_t ClientsJoined() const { return nextId_ - 1; }
+    // The most bytes any one client has still to be sent: what a sender that keeps pace with
+    // the slowest reader waits on (see `Written`).
+    qint64 MostQueued() const;
+
+    // Stops taking new clients; those connected stay.
+    void StopListening();
+    // Closes every client's connection the way a stopped program's do: what was sent still
+    // goes, then the connection ends.
+    void CloseAll();
+    // Resets every client's connection at once (TCP RST): what was still to be sent is lost,
+    // as when the scoring machine's computer drops off the network mid-message.
+    void ResetAll();
 
     void SendToAll(std::span<const std::uint8_t> bytes);
     // False when the client has left.
@@ -43,6 +57,8 @@ signals:
     // The first bytes of the client were not the greeting.
     void ClientSentOther(vek::ClientHub::ClientId id);
     void ClientLeft(vek::ClientHub::ClientId id);
+    // Some of a client's queued bytes went out.
+    void Written();
 
 private:
     struct Client {

@@ -222,19 +222,6 @@ std::optional<int> NextBoutRow(const ScoreSheetState& sheet) {
     return first;
 }
 
-SideIdentity FencerSide(const ScoreSheetState& sheet, int seat, const DemoFolder& folder) {
-    SideIdentity side;
-    const FencerEntry* fencer = sheet.FencerList.Find(seat);
-    if (fencer == nullptr) return side;
-    side.Name = fencer->DisplayName;
-    side.Country = fencer->CountryCode;
-    side.ClubName = fencer->ClubName;
-    side.PhotoFile = folder.SentPath(DemoPhotoFile(seat));
-    side.FlagFile = folder.SentPath(DemoFlagFile(fencer->CountryCode));
-    side.ClubLogoFile = folder.SentPath(DemoClubLogoFile(seat));
-    return side;
-}
-
 // A fencer of the table or the team: the pictures are made for the pool's seats, so only the
 // flag is named.
 SideIdentity FlagOnlySide(const ScoreSheetState& sheet, int seat, const DemoFolder& folder) {
@@ -282,8 +269,8 @@ bool PoolLoop(LoopBuilder& b, ScoreSheetState& pool, const LoopAt& at) {
     IdentityMessage identity;
     identity.MatchType = static_cast<std::uint8_t>(MatchTypes::ThreePeriods);
     identity.LogoFile = at.Folder.SentPath(DemoLogoFile());
-    identity.Left = FencerSide(pool, leftSeat, at.Folder);
-    identity.Right = FencerSide(pool, rightSeat, at.Folder);
+    identity.Left = DemoFencerSide(pool, leftSeat, at.Folder);
+    identity.Right = DemoFencerSide(pool, rightSeat, at.Folder);
     b.Send(EncodeIdentity(identity));
     b.SendStatus(at.Loop == 0 ? kIntroSound : kWeaponSound);
     b.SendClock();
@@ -529,6 +516,19 @@ bool TeamLoop(LoopBuilder& b, ScoreSheetState& team, const LoopAt& at) {
 }
 
 }  // namespace
+
+SideIdentity DemoFencerSide(const ScoreSheetState& sheet, int seat, const DemoFolder& folder) {
+    SideIdentity side;
+    const FencerEntry* fencer = sheet.FencerList.Find(seat);
+    if (fencer == nullptr) return side;
+    side.Name = fencer->DisplayName;
+    side.Country = fencer->CountryCode;
+    side.ClubName = fencer->ClubName;
+    side.PhotoFile = folder.SentPath(DemoPhotoFile(seat));
+    side.FlagFile = folder.SentPath(DemoFlagFile(fencer->CountryCode));
+    side.ClubLogoFile = folder.SentPath(DemoClubLogoFile(seat));
+    return side;
+}
 
 ScoreSheetState DemoPool(const std::string& stripText) {
     ScoreSheetState sheet = SamplePool(kPoolSize);

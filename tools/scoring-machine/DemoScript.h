@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "link/WireMessages.h"
 #include "scoreboard/sheets/ScoreSheet.h"
 #include "tools/scoring-machine/DemoFolder.h"
 
@@ -44,6 +45,8 @@ inline constexpr int kDemoPoolBouts = 1;
 
 // The pool the demo fences: a sample pool of 8, whose names carry accents.
 ScoreSheetState DemoPool(const std::string& stripText);
+// The fencer of the pool at `seat` with the pictures the demo draws for the pool's seats.
+SideIdentity DemoFencerSide(const ScoreSheetState& sheet, int seat, const DemoFolder& folder);
 // The table of 8 fenced after the pool, its quarter-finals done: "Best 2 of 3", or with
 // `plain` one bout to fifteen a match.
 ScoreSheetState DemoTable(const std::string& stripText, bool plain);

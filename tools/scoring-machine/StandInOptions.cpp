@@ -3,8 +3,11 @@
 
 #include <QHostAddress>
 #include <QString>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
+#include <set>
 
 #include "link/StripLabels.h"
 
@@ -19,6 +22,36 @@ std::optional<double> ReadNumber(const std::string& text) {
     return value;
 }
 
+std::optional<std::uint64_t> ReadWhole(const std::string& text) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+    return value;
+}
+
+// Whether an option belongs to the command: the options of the newer commands belong to them
+// alone.
+bool OptionFits(const std::string& option, StandInMode mode) {
+    using M = StandInMode;
+    const auto in = [mode](std::initializer_list<M> modes) {
+        return std::find(modes.begin(), modes.end(), mode) != modes.end();
+    };
+    if (option == "--count" || option == "--final-only" || option == "--linger" ||
+        option == "--clients") {
+        return in({M::Soak});
+    }
+    if (option == "--seed") return in({M::Soak, M::Chaos, M::Flap});
+    if (option == "--times" || option == "--min-gap" || option == "--max-gap" ||
+        option == "--run-ms") {
+        return in({M::Flap});
+    }
+    // The older commands took these without using them; the newer ones say so.
+    if (option == "--seconds" || option == "--rate") return !in({M::Flap});
+    if (option == "--also-strip") return !in({M::Soak, M::Chaos, M::Flap});
+    return true;
+}
+
 bool IsIPv4(const std::string& text) {
     QHostAddress address;
     return address.setAddress(QString::fromStdString(text)) &&
@@ -31,6 +64,9 @@ std::string StandInUsage() {
     return R"(Usage: vek-scoring-machine [demo] [options]
        vek-scoring-machine replay FILE [options]
        vek-scoring-machine record FILE [--seconds N] [options]
+       vek-scoring-machine soak [--count N] [--rate N] [--seed N] [--final-only] [options]
+       vek-scoring-machine chaos [--seconds N] [--rate N] [--seed N] [options]
+       vek-scoring-machine flap [--times N] [--min-gap MS] [--max-gap MS] [--seed N] [options]
 
 Stands in for the scoring machine of a strip: announces its address once a second on the
 strip's announcement port (UDP 65536 - 2n for strip number n) and serves the bout-state
@@ -45,6 +81,26 @@ Commands:
                  and idle (the replay ends for that client, it does not loop)
   record FILE    acts as a client: waits for the strip's announcement, connects, greets and
                  writes every byte received to FILE for --seconds once connected
+  soak           a competition day compressed: bouts back to back (every message kind,
+                 fencers with pictures, the clock at 100 messages a second of bout time,
+                 touches, cards, rest periods, side swaps, and after each bout the pool,
+                 table or team sheet file rewritten and announced), --count messages, then
+                 a fixed final state (pool sheet, identity, status, clock at 1:23, lamps
+                 off), printed as JSON lines. The final state is then served to every new
+                 client until stopped or --linger runs out. The same --seed, the same day.
+  chaos          hostile input for --seconds: noise, unknown kinds, messages cut at every
+                 byte, string lengths from -1 to 2^31-1, 64 KB strings, pictures and score
+                 sheets that are damaged, huge, not pictures, folders, FIFOs or a device,
+                 missing files, garbage datagrams and floods of them on the announcement
+                 port, and connections reset mid-message (clients come back on the next
+                 announcement). The files go under --data/chaos.
+  flap           a scoring machine stopped and started --times times, a random gap between
+                 --min-gap and --max-gap ms after each run of --run-ms ms; each run serves
+                 a short bout and prints "restart N EPOCH-MS" when it starts announcing and
+                 "reconnect N MS" for each client that greets
+
+soak, chaos and flap print a summary last, one "key value" a line on standard output;
+everything else goes to standard error.
 
 Options:
   --strip TEXT       strip number, pod label (B3) or name (default 1)
@@ -56,10 +112,24 @@ Options:
   --to ADDR          send announcements to ADDR (default 127.0.0.1)
   --broadcast        send announcements to the broadcast address 255.255.255.255
   --rate N           demo: clock messages a second (default 10, above 0);
-                     replay: messages a second, 0 for all at once (default 10)
-  --data DIR         demo: data folder for pictures and score sheet (default ./VekTVdata)
-  --windows-paths    demo: name files as C:\VekTVdata\... instead of local absolute paths
-  --seconds N        record: how long to capture once connected (default 60)
+                     replay: messages a second, 0 for all at once (default 10);
+                     soak: messages a second, 0 for as fast as the slowest client reads
+                     (default 0); chaos: acts a second (default 20, above 0)
+  --data DIR         demo, soak, chaos, flap: data folder for pictures and score sheets
+                     (default ./VekTVdata)
+  --windows-paths    name files as C:\VekTVdata\... instead of local absolute paths
+  --seconds N        record: how long to capture once connected (default 60);
+                     chaos: how long to run (default 60); soak: the longest the day may
+                     take before it is cut short and the final state sent (default 3600)
+  --count N          soak: messages of the day (default 1000000)
+  --final-only       soak: send only the final state (what a fresh program compares against)
+  --linger S         soak: exit S seconds after the final state (default: serve until stopped)
+  --clients N        soak: start the day once N clients have greeted (default 0)
+  --seed N           soak, chaos, flap: the seed of what varies (default 1)
+  --times N          flap: runs (default 1000)
+  --min-gap MS       flap: shortest gap between runs (default 50)
+  --max-gap MS       flap: longest gap between runs (default 500)
+  --run-ms MS        flap: how long each run serves (default 1500)
   --help             this text
 
 Ctrl+C (SIGINT) or SIGTERM stops it. Bad options exit with code 2.
@@ -73,6 +143,7 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
     bool rateGiven = false;
     bool stripGiven = false;
     std::optional<std::string> stripList;
+    std::set<std::string> given;  // options that belong to some commands only
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -87,10 +158,50 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
             options.Broadcast = true;
         } else if (arg == "--windows-paths") {
             options.WindowsPaths = true;
+        } else if (arg == "--final-only") {
+            options.FinalOnly = true;
+            given.insert(arg);
+        } else if (arg == "--count" || arg == "--seed" || arg == "--times" || arg == "--min-gap" ||
+                   arg == "--max-gap" || arg == "--run-ms" || arg == "--clients") {
+            const std::optional<std::string> v = value();
+            if (!v) return OptionsError{arg + " needs a value"};
+            const std::optional<std::uint64_t> n = ReadWhole(*v);
+            if (!n) return OptionsError{arg + ": not a whole number: " + *v};
+            given.insert(arg);
+            const auto small = [&](int& field, std::uint64_t least) -> bool {
+                if (*n < least || *n > 10'000'000) return false;
+                field = static_cast<int>(*n);
+                return true;
+            };
+            bool fits = true;
+            if (arg == "--count") {
+                options.Count = *n;
+            } else if (arg == "--seed") {
+                options.Seed = *n;
+            } else if (arg == "--times") {
+                fits = small(options.Times, 1);
+            } else if (arg == "--min-gap") {
+                fits = small(options.MinGapMs, 0);
+            } else if (arg == "--max-gap") {
+                fits = small(options.MaxGapMs, 0);
+            } else if (arg == "--run-ms") {
+                fits = small(options.RunMs, 10);
+            } else {
+                fits = small(options.WaitForClients, 0);
+            }
+            if (!fits) return OptionsError{arg + ": out of range: " + *v};
+        } else if (arg == "--linger") {
+            const std::optional<std::string> v = value();
+            if (!v) return OptionsError{arg + " needs a value"};
+            const std::optional<double> n = ReadNumber(*v);
+            if (!n || *n < 0) return OptionsError{arg + ": not a number of 0 or more: " + *v};
+            options.Linger = *n;
+            given.insert(arg);
         } else if (arg == "--also-strip") {
             const std::optional<std::string> v = value();
             if (!v) return OptionsError{arg + " needs a value"};
             options.AlsoStrips.push_back(AlsoServedStrip{.Strip = *v});
+            given.insert(arg);
         } else if (arg == "--strips") {
             stripList = value();
             if (!stripList) return OptionsError{arg + " needs a value"};
@@ -110,6 +221,7 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
             } else {
                 const std::optional<double> n = ReadNumber(*v);
                 if (!n || *n < 0) return OptionsError{arg + ": not a number of 0 or more: " + *v};
+                given.insert(arg);
                 if (arg == "--rate") {
                     options.Rate = *n;
                     rateGiven = true;
@@ -132,17 +244,40 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
             options.Mode = StandInMode::Replay;
         } else if (command == "record") {
             options.Mode = StandInMode::Record;
+        } else if (command == "soak") {
+            options.Mode = StandInMode::Soak;
+        } else if (command == "chaos") {
+            options.Mode = StandInMode::Chaos;
+        } else if (command == "flap") {
+            options.Mode = StandInMode::Flap;
         } else {
             return OptionsError{"unknown command: " + command};
         }
     }
-    const std::size_t wanted = options.Mode == StandInMode::Demo ? 1 : 2;
-    if (options.Mode != StandInMode::Demo && positional.size() < 2) {
+    const bool takesFile =
+        options.Mode == StandInMode::Replay || options.Mode == StandInMode::Record;
+    const std::size_t wanted = takesFile ? 2 : 1;
+    if (takesFile && positional.size() < 2) {
         return OptionsError{positional.front() + " needs a FILE"};
     }
     if (positional.size() > wanted)
         return OptionsError{"unexpected argument: " + positional[wanted]};
-    if (options.Mode != StandInMode::Demo) options.File = positional[1];
+    if (takesFile) options.File = positional[1];
+    const std::string command = positional.empty() ? "demo" : positional.front();
+    for (const std::string& option : given) {
+        if (!OptionFits(option, options.Mode)) return OptionsError{option + ": not for " + command};
+    }
+    if (options.Mode == StandInMode::Soak) {
+        if (!rateGiven) options.Rate = 0;
+        if (!given.contains("--seconds")) options.Seconds = 3600;
+    }
+    if (options.Mode == StandInMode::Chaos) {
+        if (!rateGiven) options.Rate = 20;
+        if (options.Rate <= 0) return OptionsError{"chaos: --rate must be above 0"};
+    }
+    if (options.Mode == StandInMode::Flap && options.MinGapMs > options.MaxGapMs) {
+        return OptionsError{"flap: --min-gap is above --max-gap"};
+    }
     if (options.Mode == StandInMode::Demo && rateGiven && options.Rate <= 0) {
         return OptionsError{"demo: --rate must be above 0"};
     }

@@ -12,7 +12,7 @@
 
 namespace vek {
 
-enum class StandInMode : std::uint8_t { Demo, Replay, Record, Help };
+enum class StandInMode : std::uint8_t { Demo, Replay, Record, Soak, Chaos, Flap, Help };
 
 // Another strip whose clients get the same bout (two clients of one strip on one computer
 // cannot both listen on its announcement port; the second takes the next strip).
@@ -33,14 +33,29 @@ struct StandInOptions {
     std::string Host = "127.0.0.1";  // announced, and listened on
     std::string To = "127.0.0.1";    // where announcements go
     bool Broadcast = false;          // announcements to the broadcast address instead
-    double Rate = 10;                // demo: clock messages a second; replay: messages a second
+    // demo: clock messages a second; replay and soak: messages a second (soak: 0, as fast as
+    // the clients read); chaos: acts a second.
+    double Rate = 10;
     std::filesystem::path Data = "VekTVdata";
     bool WindowsPaths = false;
-    double Seconds = 60;                      // record: how long to capture once connected
+    double Seconds = 60;  // record: capture once connected; chaos: run; soak: most for the day
     std::vector<AlsoServedStrip> AlsoStrips;  // demo and replay
     // demo --strips: every strip its own bout, announcer and server; the first is also in
     // `Strip`, `StripNumber` and the ports.
     std::vector<ListedStrip> Strips;
+
+    // soak
+    std::uint64_t Count = 1'000'000;  // messages of the day
+    bool FinalOnly = false;           // only the final state, then serve it
+    double Linger = -1;      // after the final state: exit after this long (below 0: never)
+    int WaitForClients = 0;  // the day starts once this many clients have greeted
+    // soak, chaos and flap
+    std::uint64_t Seed = 1;
+    // flap
+    int Times = 1000;
+    int MinGapMs = 50;
+    int MaxGapMs = 500;
+    int RunMs = 1500;
 };
 
 struct OptionsError {

@@ -1,4 +1,5 @@
-// vek-scoring-machine: stands in for a strip's scoring machine (demo, replay, record).
+// vek-scoring-machine: stands in for a strip's scoring machine (demo, replay, record, and the
+// soak, chaos and flap modes that try the programs for a long day).
 #include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -9,12 +10,19 @@
 
 #include "link/StripLabels.h"
 #include "platform/SignalStop.h"
+#include "tools/decode/DecodeJson.h"
 #include "tools/scoring-machine/Announcer.h"
+#include "tools/scoring-machine/ChaosFiles.h"
+#include "tools/scoring-machine/ChaosRunner.h"
+#include "tools/scoring-machine/ChaosScript.h"
 #include "tools/scoring-machine/ClientHub.h"
 #include "tools/scoring-machine/DemoPictures.h"
 #include "tools/scoring-machine/DemoRunner.h"
+#include "tools/scoring-machine/FlapRunner.h"
 #include "tools/scoring-machine/Recorder.h"
 #include "tools/scoring-machine/ReplayRunner.h"
+#include "tools/scoring-machine/SoakRunner.h"
+#include "tools/scoring-machine/SoakScript.h"
 #include "tools/scoring-machine/StandInOptions.h"
 #include "tools/scoring-machine/StripListener.h"
 
@@ -24,6 +32,19 @@ using vek::StandInOptions;
 
 void Say(const QString& line) {
     std::cerr << "vek-scoring-machine: " << line.toStdString() << std::endl;
+}
+
+// One line of what a script reads on standard output: a key and its value.
+template <class... Values>
+void Tell(const std::string& key, const Values&... values) {
+    std::cout << key;
+    ((std::cout << ' ' << values), ...);
+    std::cout << std::endl;
+}
+
+QHostAddress AnnouncementDestination(const StandInOptions& o) {
+    return o.Broadcast ? QHostAddress(QHostAddress::Broadcast)
+                       : QHostAddress(QString::fromStdString(o.To));
 }
 
 // The announcer and the hub: what demo and replay share.
@@ -41,8 +62,7 @@ struct Server {
                     .arg(Hub.ErrorString()));
             return false;
         }
-        const QHostAddress destination = o.Broadcast ? QHostAddress(QHostAddress::Broadcast)
-                                                     : QHostAddress(QString::fromStdString(o.To));
+        const QHostAddress destination = AnnouncementDestination(o);
         Announcements = std::make_unique<vek::Announcer>(
             QHostAddress(QString::fromStdString(o.Host)), destination, o.AnnouncementPort);
         QObject::connect(Announcements.get(), &vek::Announcer::SendFailed,
@@ -198,6 +218,133 @@ int RunRecord(QGuiApplication& app, const StandInOptions& o) {
     return code;
 }
 
+void WritePictures(const vek::DemoFolder& folder, const std::string& strip) {
+    for (const std::string& failed : vek::WriteDemoPictures(folder, vek::DemoPool(strip))) {
+        Say("could not write " + QString::fromStdString(failed));
+    }
+    Say("data folder " + QString::fromStdString(folder.Local().string()));
+}
+
+int RunSoak(QGuiApplication& app, const StandInOptions& o) {
+    const vek::DemoFolder folder(o.Data, o.WindowsPaths);
+    WritePictures(folder, o.Strip);
+    std::unique_ptr<vek::SoakScript> script;
+    if (!o.FinalOnly) {
+        script = std::make_unique<vek::SoakScript>(
+            vek::SoakConfig{o.Count, o.Seed, o.StripNumber, o.Strip}, folder);
+    }
+    std::vector<vek::DemoStep> finalState = vek::SoakFinalState(folder, o.StripNumber, o.Strip);
+    std::vector<std::uint8_t> finalBytes;
+    for (const vek::DemoStep& step : finalState) {
+        finalBytes.insert(finalBytes.end(), step.Message.begin(), step.Message.end());
+    }
+    Server server;
+    if (!server.Start(o)) return 1;
+    vek::SoakRunner runner(script.get(), std::move(finalState), server.Hub,
+                           vek::SoakPace{.Rate = o.Rate,
+                                         .Seconds = o.Seconds,
+                                         .WaitForClients = o.WaitForClients,
+                                         .LingerSeconds = o.Linger});
+    QObject::connect(&runner, &vek::SoakRunner::DayStarted, [&] {
+        Say(o.FinalOnly ? QString("final state only")
+                        : QString("the day begins: %1 messages").arg(o.Count));
+    });
+    QObject::connect(&runner, &vek::SoakRunner::SheetFailed,
+                     [](const QString& path) { Say("could not write the score sheet " + path); });
+    QObject::connect(&runner, &vek::SoakRunner::FinalStateSent, [&] {
+        Say(runner.CutShort() ? "the day was cut short; final state sent"
+                              : "final state sent; serving it to new clients");
+        vek::JsonStreamDecoder decoder([](const std::string& line) { Tell("final", line); });
+        decoder.Arrive(finalBytes);
+    });
+    QObject::connect(&runner, &vek::SoakRunner::Finished, &app, &QCoreApplication::quit);
+    if (o.WaitForClients > 0 && !o.FinalOnly) {
+        Say(QString("waiting for %1 clients to greet").arg(o.WaitForClients));
+    }
+    runner.Start();
+    const int code = app.exec();
+    Tell("mode", "soak");
+    Tell("seed", o.Seed);
+    Tell("messages", runner.MessagesSent());
+    Tell("final_state_sent", runner.DayOver() ? 1 : 0);
+    Tell("cut_short", runner.CutShort() ? 1 : 0);
+    Tell("day_seconds", runner.DaySeconds());
+    Tell("sheets_written", runner.SheetsWritten());
+    Tell("sheets_failed", runner.SheetsFailed());
+    Tell("clients", server.Hub.ClientsJoined());
+    return code;
+}
+
+int RunChaos(QGuiApplication& app, const StandInOptions& o) {
+    const vek::DemoFolder folder(o.Data, o.WindowsPaths);
+    WritePictures(folder, o.Strip);
+    vek::ChaosFiles files = vek::MakeChaosFiles(folder);
+    for (const std::string& failed : files.Failed) {
+        Say("could not make " + QString::fromStdString(failed));
+    }
+    Server server;
+    if (!server.Start(o)) return 1;
+    vek::ChaosScript script(o.Seed, std::move(files), folder);
+    vek::ChaosRunner runner(script, server.Hub, AnnouncementDestination(o), o.AnnouncementPort,
+                            vek::ChaosPace{.Rate = o.Rate, .Seconds = o.Seconds});
+    QObject::connect(&runner, &vek::ChaosRunner::Finished, &app, &QCoreApplication::quit);
+    runner.Start();
+    const int code = app.exec();
+    Tell("mode", "chaos");
+    Tell("seed", o.Seed);
+    for (std::size_t k = 0; k < vek::kChaosKinds; ++k) {
+        const auto kind = static_cast<vek::ChaosKind>(k);
+        Tell(std::string("acts_") + vek::ChaosKindName(kind), runner.Acts(kind));
+    }
+    Tell("bytes_sent", runner.BytesSent());
+    Tell("datagrams_sent", runner.DatagramsSent());
+    Tell("resets", runner.Resets());
+    Tell("clients", server.Hub.ClientsJoined());
+    return code;
+}
+
+int RunFlap(QGuiApplication& app, const StandInOptions& o) {
+    const vek::DemoFolder folder(o.Data, o.WindowsPaths);
+    WritePictures(folder, o.Strip);
+    vek::FlapPlan plan;
+    plan.Host = QHostAddress(QString::fromStdString(o.Host));
+    plan.BoutStreamPort = o.BoutStreamPort;
+    plan.AnnounceTo = AnnouncementDestination(o);
+    plan.AnnouncementPort = o.AnnouncementPort;
+    plan.Times = o.Times;
+    plan.MinGapMs = o.MinGapMs;
+    plan.MaxGapMs = o.MaxGapMs;
+    plan.RunMs = o.RunMs;
+    plan.Seed = o.Seed;
+    vek::FlapRunner runner(plan, folder);
+    QObject::connect(&runner, &vek::FlapRunner::RunStarted,
+                     [](int run, qint64 epochMs) { Tell("restart", run, epochMs); });
+    QObject::connect(&runner, &vek::FlapRunner::ClientGreeted,
+                     [](int run, qint64 ms) { Tell("reconnect", run, ms); });
+    QObject::connect(&runner, &vek::FlapRunner::ListenFailed, [](int run, const QString& e) {
+        Say(QString("run %1: cannot listen: %2").arg(run).arg(e));
+    });
+    QObject::connect(&runner, &vek::FlapRunner::Finished, &app, &QCoreApplication::quit);
+    Say(QString("strip \"%1\": %2 runs of %3 ms, announcing to %4 port %5, serving TCP port %6")
+            .arg(QString::fromStdString(o.Strip))
+            .arg(o.Times)
+            .arg(o.RunMs)
+            .arg(plan.AnnounceTo.toString())
+            .arg(o.AnnouncementPort)
+            .arg(o.BoutStreamPort));
+    runner.Start();
+    const int code = app.exec();
+    Tell("mode", "flap");
+    Tell("seed", o.Seed);
+    Tell("restarts", runner.Runs());
+    Tell("clients", runner.ClientsServed());
+    Tell("runs_without_client", runner.RunsWithoutClient());
+    Tell("runs_not_listening", runner.RunsNotListening());
+    Tell("slowest_reconnect_ms", runner.SlowestReconnectMs());
+    Tell("messages", runner.MessagesSent());
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -229,6 +376,12 @@ int main(int argc, char** argv) {
             return RunReplay(app, options);
         case vek::StandInMode::Record:
             return RunRecord(app, options);
+        case vek::StandInMode::Soak:
+            return RunSoak(app, options);
+        case vek::StandInMode::Chaos:
+            return RunChaos(app, options);
+        case vek::StandInMode::Flap:
+            return RunFlap(app, options);
         default:
             return RunDemo(app, options);
     }
