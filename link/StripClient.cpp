@@ -23,6 +23,7 @@ StripClient::StripClient(StripClientParts parts, StripClientEvents events)
         .Closed = [this] { OnClosed(); },
         .Error =
             [this] {
+                if (parts_.connection.State() != ConnectionState::Connected) MarkDown();
                 if (events_.Error) events_.Error();
             },
     });
@@ -37,6 +38,7 @@ StripClient::~StripClient() {
 BindResult StripClient::Listen(int stripNumber) {
     AnnouncementSocket& socket = parts_.announcements;
     socket.Close();
+    strip_ = stripNumber;
     const std::optional<StripPorts> ports = parts_.ports.Ports(stripNumber);
     socket.SetRemotePort(ports ? ports->BoutStream : 0);
     // A strip without ports (a number below 1) leaves the socket unbound.
@@ -55,12 +57,14 @@ void StripClient::ConnectToScoringMachine(const std::string& host) {
     BoutConnection& connection = parts_.connection;
     const ConnectionState state = connection.State();
     if (state == ConnectionState::Connecting || state == ConnectionState::Connected) return;
+    MarkDown();
     connection.Close();
     host_ = host;
     connection.Connect(host, parts_.announcements.RemotePort());
 }
 
 void StripClient::Disconnect() {
+    MarkDown();
     parts_.connection.Close();
 }
 
@@ -80,13 +84,15 @@ void StripClient::OnAnnouncementError() {
 }
 
 void StripClient::OnConnected() {
+    if (parts_.connection.State() == ConnectionState::Connected) MarkUp();
     if (events_.Connected) events_.Connected();
     if (parts_.connection.State() == ConnectionState::Connected) parts_.connection.Send(kGreeting);
 }
 
 void StripClient::OnDataArrival() {
     if (parts_.appliers) {
-        DecodeBoutStream(parts_.connection, *parts_.appliers);
+        const std::size_t handed = DecodeBoutStream(parts_.connection, *parts_.appliers);
+        if (parts_.log) parts_.log->Applied(handed);
     } else if (events_.DataArrival) {
         events_.DataArrival(parts_.connection);
     } else {
@@ -95,8 +101,21 @@ void StripClient::OnDataArrival() {
 }
 
 void StripClient::OnClosed() {
+    MarkDown();
     parts_.connection.Close();
     if (events_.Closed) events_.Closed();
+}
+
+void StripClient::MarkUp() {
+    if (upStrip_ || !parts_.log) return;
+    upStrip_ = strip_;
+    parts_.log->Up(strip_);
+}
+
+void StripClient::MarkDown() {
+    if (!upStrip_) return;
+    parts_.log->Down(*upStrip_);
+    upStrip_.reset();
 }
 
 }  // namespace vek

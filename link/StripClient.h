@@ -4,11 +4,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "link/BoutDecoder.h"
 #include "link/EventPump.h"
+#include "link/LinkLog.h"
 #include "link/StripLabels.h"
 #include "link/StripSockets.h"
 
@@ -24,6 +26,8 @@ struct StripClientParts {
     BoutAppliers* appliers = nullptr;
     // The announcement and bout-state ports of each strip.
     StripPortMap ports = StripPortMap::Standard();
+    // When given, told of each connection up and down and of the messages decoded.
+    LinkLog* log = nullptr;
 };
 
 // What the client tells its owner; every one may be left empty.
@@ -75,10 +79,15 @@ private:
     void OnConnected();
     void OnDataArrival();
     void OnClosed();
+    void MarkUp();
+    void MarkDown();
 
     StripClientParts parts_;
     StripClientEvents events_;
     std::string host_;
+    int strip_ = 0;  // the strip listened for last
+    // The strip whose connection the log was told is up.
+    std::optional<int> upStrip_;
 };
 
 }  // namespace vek

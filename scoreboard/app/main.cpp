@@ -1,9 +1,11 @@
 // VekScoreboard: the tournament desk's display of one strip's live bout and score sheet.
 #include <QApplication>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "link/LinkLog.h"
 #include "platform/FileDialog.h"
 #include "platform/KeyState.h"
 #include "platform/Taskbar.h"
@@ -26,6 +28,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::optional<vek::LinkLog> linkLog;
+    if (options.LinkLog) {
+        linkLog.emplace(*options.LinkLog);
+        if (!linkLog->IsOpen()) {
+            std::fprintf(stderr, "VekScoreboard: cannot write the link log %s\n",
+                         options.LinkLog->c_str());
+            return 2;
+        }
+    }
+
     QApplication app(argc, argv);
     vek::DesktopTaskbar taskbar;
     vek::QtWorkArea workArea;
@@ -37,6 +49,7 @@ int main(int argc, char** argv) {
         .platform = {.taskbar = taskbar, .workArea = workArea, .keys = keys, .files = files},
         .endProcess = [] { QCoreApplication::exit(0); },
         .sheetLayouts = vek::ScoreboardSheetLayouts(),
+        .linkLog = linkLog ? &*linkLog : nullptr,
     });
     scoreboard.Start();
     if (options.Strip) scoreboard.SelectStrip(*options.Strip);

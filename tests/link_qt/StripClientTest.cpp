@@ -1,12 +1,16 @@
 // The strip client on loopback, against a scoring machine made of a plain TCP server and UDP
 // announcements: listening, connecting to what is announced, greeting, decoding, the ends of a
-// connection and a port held by another program.
+// connection and a port held by another program; the link log it keeps for a harness.
 #include <gtest/gtest.h>
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUdpSocket>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "link/StripClient.h"
@@ -67,6 +71,27 @@ public:
 private:
     QTcpServer server_;
 };
+
+// The lines of a link log without their times, and whether each time is a plausible Unix time
+// in milliseconds that never goes back.
+std::vector<std::string> LogLines(const QString& file, bool* timesInOrder = nullptr) {
+    std::ifstream in(file.toStdString());
+    std::vector<std::string> lines;
+    long long last = 0;
+    bool inOrder = true;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        long long ms = 0;
+        std::string what;
+        std::string value;
+        fields >> ms >> what >> value;
+        inOrder = inOrder && ms >= last && ms > 1'600'000'000'000LL;
+        last = ms;
+        lines.push_back(what + " " + value);
+    }
+    if (timesInOrder) *timesInOrder = inOrder;
+    return lines;
+}
 
 void Announce(std::uint16_t port, const QByteArray& text) {
     QUdpSocket sender;
@@ -237,6 +262,86 @@ TEST_F(StripClientTest, APortHeldElsewhereIsReportedAndAStripWithoutPortsFails) 
     client.StopListening();  // the scoreboard's cancel
     EXPECT_FALSE(client.Listening());
     EXPECT_TRUE(testing::UdpPortFree(holder.localPort()));
+}
+
+TEST_F(StripClientTest, TheLinkLogHasEachConnectionUpAndDownAndTheMessagesApplied) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("link.log");
+    FakeScoringMachine machine;
+    ASSERT_TRUE(machine.listening);
+    DiscardCounter board;
+    {
+        LinkLog log(file.toStdString());
+        ASSERT_TRUE(log.IsOpen());
+        StripClient client({.announcements = announcements_,
+                            .connection = connection_,
+                            .pump = pump_,
+                            .appliers = &board,
+                            .ports = PortsWith(machine.Port()),
+                            .log = &log});
+        ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
+
+        // Two messages and a kind that is dropped: two applied.
+        Announce(announcementPort_, "127.0.0.1");
+        ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(0); }));
+        machine.clients[0]->write(QByteArray("\x03\x00\x01\xff\x00", 5));
+        machine.clients[0]->write(QByteArray("\x04\x00\x02\x11\x00\x02\x00\xff\x00\x00", 10));
+        ASSERT_TRUE(WaitUntil([&] { return log.AppliedCount() == 2; }));
+        machine.clients[0]->write(QByteArray("\x09\x01", 2));
+        ASSERT_TRUE(WaitUntil([&] { return board.discarded == 2; }));
+
+        // Closed by the machine, then reset in the middle of a message, then by the owner.
+        machine.clients[0]->disconnectFromHost();
+        ASSERT_TRUE(WaitUntil([&] { return client.State() == ConnectionState::Closed; }));
+        Announce(announcementPort_, "127.0.0.1");
+        ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(1); }));
+        machine.clients[1]->write(QByteArray("\x03\x00", 2));
+        machine.clients[1]->abort();
+        ASSERT_TRUE(WaitUntil([&] { return client.State() == ConnectionState::Closed; }));
+        Announce(announcementPort_, "127.0.0.1");
+        ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(2); }));
+        ASSERT_TRUE(WaitUntil([&] { return client.State() == ConnectionState::Connected; }));
+        client.Disconnect();
+        client.Disconnect();  // a second time: nothing more to tell
+    }
+    bool timesInOrder = false;
+    const std::vector<std::string> lines = LogLines(file, &timesInOrder);
+    EXPECT_TRUE(timesInOrder);
+    // The counts every two seconds may fall anywhere; the last line is the count at the close.
+    std::vector<std::string> links;
+    for (const std::string& line : lines) {
+        if (line.rfind("applied", 0) != 0) links.push_back(line);
+    }
+    EXPECT_EQ(links,
+              (std::vector<std::string>{"up 7", "down 7", "up 7", "down 7", "up 7", "down 7"}));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "applied 2");
+}
+
+TEST(LinkLogTest, CountsEveryFewSecondsWhileOpenAndAppends) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("link.log");
+    {
+        LinkLog log(file.toStdString(), std::chrono::milliseconds(10));
+        log.Applied(3);
+        // Written while the log is open, without a connection going up or down.
+        ASSERT_TRUE(WaitUntil([&] {
+            const auto lines = LogLines(file);
+            return !lines.empty() && lines.back() == "applied 3";
+        }));
+    }
+    {
+        LinkLog again(file.toStdString());  // a second run goes on in the same file
+        again.Up(12);
+    }
+    const std::vector<std::string> lines = LogLines(file);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 2], "up 12");
+    EXPECT_EQ(lines.back(), "applied 0");
+
+    LinkLog nowhere((dir.filePath("missing") + "/link.log").toStdString());
+    EXPECT_FALSE(nowhere.IsOpen());
+    nowhere.Up(1);  // tells nothing, and does not fail
 }
 
 // A failing announcement socket cannot be had on loopback: this one fails on demand.
