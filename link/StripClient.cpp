@@ -101,6 +101,10 @@ void StripClient::OnDataArrival() {
 }
 
 void StripClient::OnClosed() {
+    // What the machine sent before it closed is applied first. The close can be seen inside
+    // an applier that lets pending events run (the repeater's identity applier); closing then
+    // would drop every message still waiting behind the one being applied.
+    if (parts_.appliers) OnDataArrival();
     MarkDown();
     parts_.connection.Close();
     if (events_.Closed) events_.Closed();

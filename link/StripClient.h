@@ -36,8 +36,9 @@ struct StripClientEvents {
     std::function<void()> Connected;
     // Bytes arrived and there are no appliers: the owner reads them from `received`.
     std::function<void(ByteSource& received)> DataArrival;
-    // The scoring machine closed the connection. The client has closed its side; the
-    // announcement port stays bound, so the next announcement reconnects.
+    // The scoring machine closed the connection. What it sent before has been applied, the
+    // client has closed its side; the announcement port stays bound, so the next announcement
+    // reconnects.
     std::function<void()> Closed;
     // A failed connection attempt or another failure of the connection; the socket is left as
     // it is (the next announcement closes it and tries again).

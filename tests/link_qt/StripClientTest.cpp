@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "link/StripClient.h"
+#include "link/qt/QtEventPump.h"
 #include "link/qt/QtStripSockets.h"
 #include "tests/form/QtTestApp.h"
 #include "tests/link_qt/FreePorts.h"
@@ -214,6 +215,51 @@ TEST_F(StripClientTest, AfterTheMachineClosesTheNextAnnouncementReconnects) {
     ASSERT_TRUE(
         WaitUntil([&] { return machine.clients[1]->state() != QTcpSocket::ConnectedState; }));
     EXPECT_EQ(closed, 1);
+}
+
+// Like the repeater's identity applier, each touch lets pending events run.
+class YieldingTouchCounter final : public BoutAppliers {
+public:
+    explicit YieldingTouchCounter(EventPump& pump) : pump_(pump) {}
+    void OnTouch(const TouchMessage&) override {
+        ++touches;
+        pump_.LetPendingEventsRun();
+    }
+    int touches = 0;
+
+private:
+    EventPump& pump_;
+};
+
+TEST_F(StripClientTest, WhatArrivedBeforeTheMachineClosedIsAppliedEvenWhenAnApplierYields) {
+    FakeScoringMachine machine;
+    ASSERT_TRUE(machine.listening);
+    QtEventPump pump;
+    YieldingTouchCounter board(pump);
+    int closed = 0;
+    StripClient client({.announcements = announcements_,
+                        .connection = connection_,
+                        .pump = pump,
+                        .appliers = &board,
+                        .ports = PortsWith(machine.Port())},
+                       {.Connected = {},
+                        .DataArrival = {},
+                        .Closed = [&] { ++closed; },
+                        .Error = {},
+                        .AnnouncementError = {}});
+    ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
+    Announce(announcementPort_, "127.0.0.1");
+    ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(0); }));
+
+    // A machine that sends its last touches and stops at once: the close may be seen while
+    // the first touch is being applied.
+    QByteArray touches;
+    for (int i = 0; i < 200; ++i) touches.append("\x03\x00\x01\xff\x00", 5);
+    machine.clients[0]->write(touches);
+    machine.clients[0]->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return closed == 1; }));
+    EXPECT_EQ(board.touches, 200);
+    EXPECT_EQ(client.State(), ConnectionState::Closed);
 }
 
 TEST_F(StripClientTest, AFailedAttemptIsReportedAndTheNextAnnouncementTriesAgain) {
