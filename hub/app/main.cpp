@@ -19,6 +19,7 @@
 #include "link/LinkLog.h"
 #include "link/StripList.h"
 #include "link/qt/QtEventPump.h"
+#include "platform/LongRunMemory.h"
 #include "platform/SignalStop.h"
 
 namespace {
@@ -66,6 +67,7 @@ const char* BindText(vek::BindResult result) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    vek::KeepLargeBlocksMapped();
     // Ctrl+C and SIGTERM end the event loop, so that every strip is marked offline on the way
     // out rather than by its Last Will.
     vek::BlockStopSignals();

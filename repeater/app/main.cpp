@@ -9,6 +9,7 @@
 
 #include "link/LinkLog.h"
 #include "platform/KeyState.h"
+#include "platform/LongRunMemory.h"
 #include "platform/ProcessPriority.h"
 #include "platform/ScreenSaver.h"
 #include "platform/Speakers.h"
@@ -24,6 +25,7 @@
 #include "repeater/sound/SdlAudioDevice.h"
 
 int main(int argc, char** argv) {
+    vek::KeepLargeBlocksMapped();
     QApplication app(argc, argv);
     // Qt has taken its own arguments (-platform, -display...) out of argv.
     const std::vector<std::string> args(argv + 1, argv + argc);

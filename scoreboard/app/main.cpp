@@ -8,6 +8,7 @@
 #include "link/LinkLog.h"
 #include "platform/FileDialog.h"
 #include "platform/KeyState.h"
+#include "platform/LongRunMemory.h"
 #include "platform/Taskbar.h"
 #include "platform/WorkArea.h"
 #include "scoreboard/app/ScoreboardMain.h"
@@ -15,6 +16,7 @@
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 
 int main(int argc, char** argv) {
+    vek::KeepLargeBlocksMapped();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = vek::ParseScoreboardOptions(args);
     if (const auto* error = std::get_if<vek::ScoreboardOptionsError>(&parsed)) {
