@@ -288,6 +288,17 @@ at_rest() {
         done
     done
 }
+# The resident memory of each program after the phase $1, to tell where it grew.
+declare -A rss_after
+rss_phases=()
+sample_rss() {
+    local p pid_var
+    rss_phases+=("$1")
+    for p in repeater scoreboard hub; do
+        pid_var=${p}_run_program
+        rss_after[$1.$p]=$(awk '/^VmRSS:/ { print $2 }' "/proc/${!pid_var}/status" 2>/dev/null || echo -)
+    done
+}
 running() { kill -0 "$1" 2>/dev/null && [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" != Z ]; }
 
 # A picture of display $1 into $2 once two pictures in a row are the same.
@@ -369,11 +380,14 @@ started=$SECONDS
 day soak $((short ? 1200 : 3900)) soak --count "$count" --seed 1 --clients 3
 soak_seconds=$((SECONDS - started))
 end_day soak
+sample_rss soak
 started=$SECONDS
 machine chaos $((chaos_seconds + 120)) chaos --seconds "$chaos_seconds"
+sample_rss chaos
 started=$SECONDS
 machine flap $((restarts * 3 + 120)) flap --times "$restarts"
 flap_seconds=$((SECONDS - started))
+sample_rss flap
 
 final_sent=$(now_ms)
 start final "$bin/vek-scoring-machine" soak --final-only --strip "$strip" \
@@ -418,6 +432,9 @@ steady_picture "$scoreboard_display" "$out/fresh/scoreboard.png"
 hub_state fresh "$mqtt_fresh" "$http_fresh"
 
 # --- figures and goals ---------------------------------------------------------------------
+
+# The report goes to $out/report.txt too.
+exec 3>&1 >"$out/report.txt"
 
 reconnects=$(python3 - "$out/flap.out" "$out/run" <<'EOF'
 import sys
@@ -467,6 +484,11 @@ for day in warmup soak; do
     echo "$day: ${sent_in[$day]} messages sent; applied: repeater ${applied_in[$day.repeater]}," \
         "scoreboard ${applied_in[$day.scoreboard]}, hub ${applied_in[$day.hub]}"
 done
+for p in repeater scoreboard hub; do
+    line="$p resident kB: warm-up ${before[$p]%% *}"
+    for phase in "${rss_phases[@]}"; do line+=", after $phase ${rss_after[$phase.$p]}"; done
+    echo "$line, end ${after[$p]%% *}"
+done
 echo "soak ${soak_seconds}s ($(grep '^messages ' "$out/soak.out" | cut -d' ' -f2) messages)," \
     "chaos ${chaos_seconds}s, flap ${flap_seconds}s ($restarts restarts)"
 
@@ -487,7 +509,10 @@ done
 [ -s "$out/run/retained.txt" ] || problems+=("hub: no retained state read from the broker")
 
 if ((${#problems[@]})); then
-    printf 'soak: FAILED: %s\n' "${problems[@]}" >&2
-    exit 1
+    printf 'soak: FAILED: %s\n' "${problems[@]}"
+else
+    echo "soak: every goal holds"
 fi
-echo "soak: every goal holds"
+exec 1>&3 3>&-
+cat "$out/report.txt"
+((${#problems[@]} == 0))
