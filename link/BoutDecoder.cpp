@@ -88,13 +88,12 @@ std::string ReadWireString(ByteSource& source) {
     return Windows1252ToUtf8(bytes);
 }
 
-std::size_t DecodeBoutStream(ByteSource& source, BoutAppliers& appliers) {
-    std::size_t handed = 0;
+void DecodeBoutStream(ByteSource& source, BoutAppliers& appliers) {
     // No state is held across an applier call, so a nested run on the same source simply
     // leaves this loop less (or nothing) to do.
     while (source.BytesWaiting() > 0) {
         const std::optional<std::uint8_t> kind = source.PeekByte();
-        if (!kind) return handed;
+        if (!kind) return;
         const std::size_t length = HeaderLength(*kind);
         if (length == 0) {
             const std::size_t dropped = source.DiscardAll();
@@ -102,7 +101,6 @@ std::size_t DecodeBoutStream(ByteSource& source, BoutAppliers& appliers) {
             continue;
         }
         const Header h = ReadHeader(source, length);
-        ++handed;
         switch (static_cast<MessageKind>(*kind)) {
             case MessageKind::Identity:
                 appliers.OnIdentity(Decode<IdentityMessage>(source, h));
@@ -124,7 +122,6 @@ std::size_t DecodeBoutStream(ByteSource& source, BoutAppliers& appliers) {
                 break;
         }
     }
-    return handed;
 }
 
 }  // namespace vek

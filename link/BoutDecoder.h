@@ -29,8 +29,7 @@ public:
 // message between calls and never reads past what has arrived. An applier may run the
 // decoder again on the same source (the repeater's identity applier lets pending events
 // run); the outer call then finds the source drained or continues with what is left.
-// Returns the number of messages handed to the appliers by this call (discards not counted).
-std::size_t DecodeBoutStream(ByteSource& source, BoutAppliers& appliers);
+void DecodeBoutStream(ByteSource& source, BoutAppliers& appliers);
 
 // One wire string: a 32-bit signed length, least significant byte first, then that many
 // bytes of Windows-1252 text, returned as UTF-8. Length 0, a negative length and a text of

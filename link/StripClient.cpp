@@ -11,8 +11,41 @@ bool StripClient::LooksLikeAddress(std::string_view text) {
     return std::count(text.begin(), text.end(), '.') >= 3;
 }
 
+// Counts each message as it is applied: one decode may run for as long as the machine keeps
+// sending, and the log's count must move meanwhile.
+class StripClient::CountedAppliers final : public BoutAppliers {
+public:
+    CountedAppliers(BoutAppliers& appliers, LinkLog& log) : appliers_(appliers), log_(log) {}
+    void OnIdentity(const IdentityMessage& m) override { Count(&BoutAppliers::OnIdentity, m); }
+    void OnStatus(const StatusMessage& m) override { Count(&BoutAppliers::OnStatus, m); }
+    void OnTouch(const TouchMessage& m) override { Count(&BoutAppliers::OnTouch, m); }
+    void OnClock(const ClockMessage& m) override { Count(&BoutAppliers::OnClock, m); }
+    void OnScoreSheet(const ScoreSheetMessage& m) override {
+        Count(&BoutAppliers::OnScoreSheet, m);
+    }
+    void OnRestPeriod(const RestPeriodMessage& m) override {
+        Count(&BoutAppliers::OnRestPeriod, m);
+    }
+    void OnDiscard(std::uint8_t kind, std::size_t bytes) override {
+        appliers_.OnDiscard(kind, bytes);
+    }
+
+private:
+    template <typename Message>
+    void Count(void (BoutAppliers::*apply)(const Message&), const Message& m) {
+        (appliers_.*apply)(m);
+        log_.Applied(1);
+    }
+
+    BoutAppliers& appliers_;
+    LinkLog& log_;
+};
+
 StripClient::StripClient(StripClientParts parts, StripClientEvents events)
     : parts_(std::move(parts)), events_(std::move(events)) {
+    if (parts_.appliers && parts_.log) {
+        counted_ = std::make_unique<CountedAppliers>(*parts_.appliers, *parts_.log);
+    }
     parts_.announcements.SetEvents({
         .DataArrival = [this](const std::string& text) { OnAnnouncement(text); },
         .Error = [this] { OnAnnouncementError(); },
@@ -91,8 +124,8 @@ void StripClient::OnConnected() {
 
 void StripClient::OnDataArrival() {
     if (parts_.appliers) {
-        const std::size_t handed = DecodeBoutStream(parts_.connection, *parts_.appliers);
-        if (parts_.log) parts_.log->Applied(handed);
+        BoutAppliers& appliers = counted_ ? *counted_ : *parts_.appliers;
+        DecodeBoutStream(parts_.connection, appliers);
     } else if (events_.DataArrival) {
         events_.DataArrival(parts_.connection);
     } else {

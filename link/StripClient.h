@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -83,12 +84,16 @@ private:
     void MarkUp();
     void MarkDown();
 
+    class CountedAppliers;
+
     StripClientParts parts_;
     StripClientEvents events_;
     std::string host_;
     int strip_ = 0;  // the strip listened for last
     // The strip whose connection the log was told is up.
     std::optional<int> upStrip_;
+    // The appliers with the log's count, when there is a log.
+    std::unique_ptr<CountedAppliers> counted_;
 };
 
 }  // namespace vek

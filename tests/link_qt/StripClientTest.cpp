@@ -364,6 +364,39 @@ TEST_F(StripClientTest, TheLinkLogHasEachConnectionUpAndDownAndTheMessagesApplie
     EXPECT_EQ(lines.back(), "applied 2");
 }
 
+// What the log's count was as each touch was applied.
+class CountWatcher final : public BoutAppliers {
+public:
+    void OnTouch(const TouchMessage&) override { seen.push_back(log->AppliedCount()); }
+    LinkLog* log = nullptr;
+    std::vector<std::uint64_t> seen;
+};
+
+TEST_F(StripClientTest, TheLogCountsEachMessageAsItIsAppliedNotAfterTheDecode) {
+    QTemporaryDir dir;
+    LinkLog log(dir.filePath("link.log").toStdString());
+    FakeScoringMachine machine;
+    ASSERT_TRUE(machine.listening);
+    CountWatcher board;
+    board.log = &log;
+    StripClient client({.announcements = announcements_,
+                        .connection = connection_,
+                        .pump = pump_,
+                        .appliers = &board,
+                        .ports = PortsWith(machine.Port()),
+                        .log = &log});
+    ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
+    Announce(announcementPort_, "127.0.0.1");
+    ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(0); }));
+    // One write: most likely one decode of all three.
+    QByteArray touches;
+    for (int i = 0; i < 3; ++i) touches.append("\x03\x00\x01\xff\x00", 5);
+    machine.clients[0]->write(touches);
+    ASSERT_TRUE(WaitUntil([&] { return board.seen.size() == 3; }));
+    EXPECT_EQ(board.seen, (std::vector<std::uint64_t>{0, 1, 2}));
+    EXPECT_EQ(log.AppliedCount(), 3u);
+}
+
 TEST(LinkLogTest, CountsEveryFewSecondsWhileOpenAndAppends) {
     QTemporaryDir dir;
     const QString file = dir.filePath("link.log");
