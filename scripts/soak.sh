@@ -49,6 +49,9 @@ if ((short)); then
 else
     count=1000000 warmup=100000 chaos_seconds=60 restarts=1000
 fi
+# Messages a second of the days: far above any scoring machine, and within what each program
+# applies, so that the day measures the programs rather than their receive buffers.
+rate=5000
 # A strip no test uses: announcements on UDP 65536 - 2n, the bout on TCP 65537 - 2n.
 strip=731
 udp_port=$((65536 - 2 * strip))
@@ -231,14 +234,23 @@ applied_counts() {
 # has applied all it was sent. `end_day` stops it.
 declare -a day_start_counts
 day() {
-    local name=$1 seconds=$2
-    shift 2
+    local name=$1 seconds=$2 count=$3
+    shift 3
     note "stand-in: $*"
     read -r -a day_start_counts <<<"$(applied_counts | tr '\n' ' ')"
     start "$name" "$bin/vek-scoring-machine" "$@" --strip "$strip" --to 127.255.255.255 \
         --data "$data" >"$out/$name.out" 2>"$out/$name.err"
     wait_for "grep -q 'final state sent' '$out/$name.err'" "$seconds"
-    wait_for "caught_up run $(now_ms)" "$seconds"
+    wait_for "day_applied $count && caught_up run $(now_ms)" "$seconds"
+}
+# Whether every program has applied at least $1 messages since the day began.
+day_applied() {
+    local -a counts
+    local i
+    read -r -a counts <<<"$(applied_counts | tr '\n' ' ')"
+    for i in 0 1 2; do
+        ((counts[i] - day_start_counts[i] >= $1)) || return 1
+    done
 }
 # Stops the stand-in of the day $1; each program must have applied every message it sent.
 declare -A applied_in sent_in
@@ -365,7 +377,7 @@ note "following strip $strip: repeater $repeater_run_program, scoreboard" \
     "$scoreboard_run_program, hub $hub_run_program"
 
 problems=()
-day warmup 900 soak --count "$warmup" --seed 2 --clients 3
+day warmup 900 "$warmup" soak --count "$warmup" --rate "$rate" --seed 2 --clients 3
 at_rest "$repeater_run_program" "$scoreboard_run_program" "$hub_run_program"
 declare -A before
 for p in repeater scoreboard hub; do
@@ -377,7 +389,8 @@ done
 end_day warmup
 
 started=$SECONDS
-day soak $((short ? 1200 : 3900)) soak --count "$count" --seed 1 --clients 3
+day soak $((short ? 1200 : 3900)) "$count" soak --count "$count" --rate "$rate" --seed 1 \
+    --clients 3
 soak_seconds=$((SECONDS - started))
 end_day soak
 sample_rss soak
