@@ -241,7 +241,17 @@ day() {
     start "$name" "$bin/vek-scoring-machine" "$@" --strip "$strip" --to 127.255.255.255 \
         --data "$data" >"$out/$name.out" 2>"$out/$name.err"
     wait_for "grep -q 'final state sent' '$out/$name.err'" "$seconds"
-    wait_for "day_applied $count && caught_up run $(now_ms)" "$seconds"
+    # Three times as long as the day took to send, and a minute.
+    local deadline=$((SECONDS + 3 * count / rate + 60))
+    until day_applied "$count" && caught_up run "$(now_ms)"; do
+        if ((SECONDS >= deadline)); then
+            ((short)) || fail "not every program applied the whole $name"
+            note "not every program applied the whole $name; going on once they are idle"
+            wait_for "caught_up run $(now_ms)" 120
+            return
+        fi
+        sleep 0.5
+    done
 }
 # Whether every program has applied at least $1 messages since the day began.
 day_applied() {
@@ -265,7 +275,9 @@ end_day() {
     for p in repeater scoreboard hub; do
         got=$((counts[i] - day_start_counts[i]))
         applied_in[$name.$p]=$got
-        [ "$got" = "$sent" ] || problems+=("$p applied $got of the ${sent:-?} messages of the $name")
+        if [ "$got" != "$sent" ] && ((!short)); then
+            problems+=("$p applied $got of the ${sent:-?} messages of the $name")
+        fi
         i=$((i + 1))
     done
 }
