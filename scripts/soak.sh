@@ -10,11 +10,13 @@
 # programs started fresh that received only the final state.
 #   ./scripts/soak.sh [--short] [--out DIR]
 #   --short    100,000 messages, 60 s of chaos, 50 restarts; judges only crashes, descriptor
-#              leaks and the final pictures and states (memory and timing are printed)
+#              leaks and the final pictures and states (memory, timing and the messages
+#              applied are printed)
 #   --out DIR  logs, link logs, pictures and the disk audio (default build/soak)
 # Without --short: 1,000,000 messages, 60 s of chaos, 1,000 restarts, and every goal judged:
-# no crash or hang, resident memory growth under 1 MB, no descriptor or thread growth, a
-# reconnect within a second after every restart, and the same final pictures and states.
+# no crash or hang, every message of the days applied, resident memory growth under 1 MB, no
+# descriptor or thread growth, a reconnect within a second after every restart, and the same
+# final pictures and states.
 # Exit status 0 when every goal holds; otherwise 1 and the reasons. 77 when a tool is missing.
 # VEK_BUILD_DIR picks another build folder (default build).
 set -euo pipefail
@@ -32,7 +34,7 @@ while (($#)); do
             ;;
         --out=*) out=${1#--out=} ;;
         -h | --help)
-            sed -n '2,19s/^# \{0,1\}//p' "$0"
+            sed -n '2,21s/^# \{0,1\}//p' "$0"
             exit 0
             ;;
         *)
