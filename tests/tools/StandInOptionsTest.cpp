@@ -153,6 +153,8 @@ TEST(StandInOptionsTest, SoakChaosAndFlapTakeTheirOwnOptionsAndDefaults) {
     EXPECT_EQ(soak.StripNumber, 154);
     EXPECT_TRUE(soak.Broadcast);
     EXPECT_EQ(Parse({"flap", "--run-ms", "250"}).RunMs, 250);
+    // A second program of the strip on the same computer follows the same day on the next.
+    ASSERT_EQ(Parse({"soak", "--also-strip", "2"}).AlsoStrips.size(), 1u);
     // Every mode is in the usage text.
     for (const char* mode : {"soak", "chaos", "flap", "--final-only", "--linger", "--times"}) {
         EXPECT_NE(StandInUsage().find(mode), std::string::npos) << mode;
@@ -187,7 +189,7 @@ TEST(StandInOptionsTest, BadCommandLinesAreErrors) {
         {"soak", "--seed"},
         {"soak", "--linger", "-1"},
         {"soak", "extra"},
-        {"soak", "--also-strip", "2"},
+        {"flap", "--also-strip", "2"},
         {"soak", "--times", "3"},   // flap's
         {"demo", "--count", "10"},  // soak's
         {"demo", "--final-only"},   // soak's

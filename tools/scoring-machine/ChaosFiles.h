@@ -23,10 +23,11 @@ inline constexpr int kHugePictureSide = 30000;
 inline constexpr int kHugeSheetBytes = 2 * 1024 * 1024;
 
 // Makes, in `folder`, once (files already there are kept): a JPEG cut in half, a PNG of
-// `hugeSide` pixels square (at 30000, under a megabyte on disk and 900 MB unpacked), a text named as a picture, a
-// directory named as a picture, a FIFO, and score sheets cut short, overwritten with noise and
-// 2 MB long. Both lists also name a file that does not exist and the device /dev/zero; the
-// sheets also name the directory and the FIFO. Needs a QGuiApplication (the JPEG is drawn).
+// `hugeSide` pixels square (at 30000, under a megabyte on disk and 900 MB unpacked), a text
+// named as a picture, a directory named as a picture, a FIFO, and score sheets cut short,
+// overwritten with noise and 2 MB long. Both lists also name a file that does not exist and
+// the device /dev/zero; the sheets also name the directory and the FIFO. Needs a Qt
+// application (the JPEG is drawn).
 ChaosFiles MakeChaosFiles(const DemoFolder& folder, int hugeSide = kHugePictureSide);
 
 // The PNG file of a picture of `width` x `height` black pixels, written to `path` without

@@ -38,9 +38,7 @@ void ChaosRunner::Tick() {
         bytes_ += piece.size();
         if (rest_.empty() && resetAfterRest_) {
             resetAfterRest_ = false;
-            hub_.ResetAll();
-            ++resets_;
-            lastResetMs_ = elapsed_.elapsed();
+            Reset();
         }
         return;
     }
@@ -61,12 +59,17 @@ void ChaosRunner::Play(const ChaosAct& act) {
     const bool resetDue = lastResetMs_ < 0 || elapsed_.elapsed() - lastResetMs_ >= pace_.ResetGapMs;
     if (!act.ResetAfter || !resetDue) return;
     if (rest_.empty()) {
-        hub_.ResetAll();
-        ++resets_;
-        lastResetMs_ = elapsed_.elapsed();
+        Reset();
     } else {
         resetAfterRest_ = true;
     }
+}
+
+// A reset with no client connected resets nothing and is not counted.
+void ChaosRunner::Reset() {
+    if (hub_.ResetAll() == 0) return;
+    ++resets_;
+    lastResetMs_ = elapsed_.elapsed();
 }
 
 }  // namespace vek

@@ -34,6 +34,7 @@ public:
     int Acts(ChaosKind kind) const { return acts_[static_cast<std::size_t>(kind)]; }
     std::uint64_t BytesSent() const { return bytes_; }
     int DatagramsSent() const { return datagrams_; }
+    // Times the clients' connections were reset (with at least one client there).
     int Resets() const { return resets_; }
 
 signals:
@@ -42,6 +43,7 @@ signals:
 private:
     void Tick();
     void Play(const ChaosAct& act);
+    void Reset();
 
     ChaosScript& script_;
     ClientHub& hub_;

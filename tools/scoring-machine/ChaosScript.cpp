@@ -71,6 +71,18 @@ ChaosScript::ChaosScript(std::uint64_t seed, ChaosFiles files, DemoFolder folder
     sheet.ScoreSheetFile = folder_.SentPath(DemoSheetFile(1));
     cutTemplates_ = {EncodeIdentity(identity), EncodeStatus(status),    EncodeTouch(touch),
                      EncodeClock(clock),       EncodeScoreSheet(sheet), EncodeRestPeriod("01:00")};
+
+    const std::string longText(kLongString, 'W');
+    IdentityMessage longIdentity;
+    longIdentity.LogoFile = longText;
+    for (SideIdentity* side : {&longIdentity.Left, &longIdentity.Right}) {
+        side->Name = side->Country = side->ClubName = longText;
+        side->PhotoFile = side->FlagFile = side->ClubLogoFile = longText;
+    }
+    longIdentity_ = EncodeIdentity(longIdentity);
+    ScoreSheetMessage longSheet;
+    longSheet.ScoreSheetFile = longText;
+    longSheet_ = EncodeScoreSheet(longSheet);
 }
 
 ChaosAct ChaosScript::Next() {
@@ -156,23 +168,9 @@ ChaosAct ChaosScript::Make(ChaosKind kind) {
             act.Pieces.push_back(std::move(bytes));
             break;
         }
-        case ChaosKind::LongStrings: {
-            const std::string longText(kLongString, 'W');
-            if (Below(2) == 0) {
-                IdentityMessage identity;
-                identity.LogoFile = longText;
-                for (SideIdentity* side : {&identity.Left, &identity.Right}) {
-                    side->Name = side->Country = side->ClubName = longText;
-                    side->PhotoFile = side->FlagFile = side->ClubLogoFile = longText;
-                }
-                act.Pieces.push_back(EncodeIdentity(identity));
-            } else {
-                ScoreSheetMessage sheet;
-                sheet.ScoreSheetFile = longText;
-                act.Pieces.push_back(EncodeScoreSheet(sheet));
-            }
+        case ChaosKind::LongStrings:
+            act.Pieces.push_back(Below(2) == 0 ? longIdentity_ : longSheet_);
             break;
-        }
         case ChaosKind::BadPictures: {
             // The logo decides how the pictures' paths are taken: sometimes a bad one too.
             const auto bad = [&] {

@@ -61,6 +61,8 @@ private:
     ChaosFiles files_;
     DemoFolder folder_;
     std::vector<std::vector<std::uint8_t>> cutTemplates_;
+    std::vector<std::uint8_t> longIdentity_;  // made once: they are most of a megabyte
+    std::vector<std::uint8_t> longSheet_;
     std::size_t cutTemplate_ = 0;
     std::size_t cutAt_ = 1;
     std::size_t stringLength_ = 0;

@@ -104,7 +104,7 @@ void ClientHub::CloseAll() {
     for (QTcpSocket* socket : sockets) socket->disconnectFromHost();
 }
 
-void ClientHub::ResetAll() {
+int ClientHub::ResetAll() {
     std::vector<ClientId> ids;
     for (const auto& [id, client] : clients_) ids.push_back(id);
     for (const ClientId id : ids) {
@@ -121,6 +121,7 @@ void ClientHub::ResetAll() {
         socket->abort();
         Drop(id);
     }
+    return static_cast<int>(ids.size());
 }
 
 void ClientHub::SendToAll(std::span<const std::uint8_t> bytes) {

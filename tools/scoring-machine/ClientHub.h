@@ -44,8 +44,9 @@ public:
     // goes, then the connection ends.
     void CloseAll();
     // Resets every client's connection at once (TCP RST): what was still to be sent is lost,
-    // as when the scoring machine's computer drops off the network mid-message.
-    void ResetAll();
+    // as when the scoring machine's computer drops off the network mid-message. Returns how
+    // many were reset.
+    int ResetAll();
 
     void SendToAll(std::span<const std::uint8_t> bytes);
     // False when the client has left.

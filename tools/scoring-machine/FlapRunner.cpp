@@ -104,7 +104,7 @@ void FlapRunner::Tick() {
 void FlapRunner::Send(const std::vector<std::uint8_t>& message) {
     if (!hub_) return;
     hub_->SendToAll(message);
-    sent_ += static_cast<std::uint64_t>(hub_->ClientCount());
+    ++sent_;
 }
 
 void FlapRunner::StopRun() {

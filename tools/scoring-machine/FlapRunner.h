@@ -42,6 +42,7 @@ public:
     std::uint64_t ClientsServed() const { return clientsServed_; }
     int RunsWithoutClient() const { return runsWithoutClient_; }
     int RunsNotListening() const { return runsNotListening_; }
+    // Messages sent to the clients of a run (to none when none was there).
     std::uint64_t MessagesSent() const { return sent_; }
     // The longest time from a run's first announcement to a client's greeting.
     qint64 SlowestReconnectMs() const { return slowestMs_; }

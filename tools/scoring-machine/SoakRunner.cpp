@@ -13,6 +13,10 @@ namespace {
 // Messages sent in one go before the event loop runs again, so clients joining, leaving and
 // reading are seen while the day goes on.
 constexpr int kBatch = 512;
+// Quiet before the final state, once every client has been sent the whole day.
+constexpr int kQuietMs = 300;
+// The longest the final state waits for a client that does not read.
+constexpr int kFinalDeadlineMs = 10'000;
 
 }  // namespace
 
@@ -22,6 +26,10 @@ SoakRunner::SoakRunner(SoakScript* script, std::vector<DemoStep> finalState, Cli
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &SoakRunner::Pump);
+    quiet_.setSingleShot(true);
+    connect(&quiet_, &QTimer::timeout, this, &SoakRunner::SendFinalState);
+    finalDeadline_.setSingleShot(true);
+    connect(&finalDeadline_, &QTimer::timeout, this, &SoakRunner::SendFinalState);
     linger_.setSingleShot(true);
     connect(&linger_, &QTimer::timeout, this, &SoakRunner::Finished);
     connect(&hub_, &ClientHub::ClientJoined, this, [this](ClientHub::ClientId id) { Greet(id); });
@@ -31,7 +39,9 @@ SoakRunner::SoakRunner(SoakScript* script, std::vector<DemoStep> finalState, Cli
     });
     // A slow reader that catches up, or leaves, lets the day go on.
     const auto readersCaughtUp = [this] {
-        if (waitingForReaders_ && hub_.MostQueued() < pace_.MostQueuedBytes) {
+        if (dayOver_ && !finalSent_) {
+            SendFinalStateWhenQuiet();
+        } else if (waitingForReaders_ && hub_.MostQueued() < pace_.MostQueuedBytes) {
             waitingForReaders_ = false;
             Pump();
         }
@@ -109,6 +119,23 @@ void SoakRunner::EndDay() {
     timer_.stop();
     dayOver_ = true;
     daySeconds_ = static_cast<double>(elapsed_.nsecsElapsed()) / 1e9;
+    finalDeadline_.start(kFinalDeadlineMs);
+    SendFinalStateWhenQuiet();
+}
+
+void SoakRunner::SendFinalStateWhenQuiet() {
+    if (hub_.MostQueued() > 0) {
+        quiet_.stop();  // `Written` comes back here
+        return;
+    }
+    if (!quiet_.isActive()) quiet_.start(script_ == nullptr ? 0 : kQuietMs);
+}
+
+void SoakRunner::SendFinalState() {
+    if (finalSent_) return;
+    finalSent_ = true;
+    quiet_.stop();
+    finalDeadline_.stop();
     for (const DemoStep& step : final_) Send(step);
     emit FinalStateSent();
     if (pace_.LingerSeconds >= 0) {
@@ -119,7 +146,7 @@ void SoakRunner::EndDay() {
 // A client that joins during the day gets the last identity, status, clock, sheet and rest
 // message so it shows the bout at once; one that joins later gets the final state.
 void SoakRunner::Greet(ClientHub::ClientId id) {
-    if (dayOver_) {
+    if (finalSent_) {
         for (const DemoStep& step : final_) hub_.SendTo(id, step.Message);
         return;
     }

@@ -1,6 +1,7 @@
 // The soak's compressed day and its final state.
 #include "tools/scoring-machine/SoakScript.h"
 
+#include "link/BoutState.h"
 #include "link/WireMessages.h"
 
 namespace vek {
@@ -32,7 +33,6 @@ SoakScript::SoakScript(SoakConfig config, DemoFolder folder)
     : config_(std::move(config)),
       script_(DemoScriptConfig{kSoakClockRate, config_.StripNumber, config_.StripText},
               std::move(folder)),
-      pool_(script_.Sheet()),
       random_(config_.Seed) {}
 
 std::optional<DemoStep> SoakScript::Next() {
@@ -83,7 +83,9 @@ std::optional<DemoStep> SoakScript::Extra() {
             TouchMessage touch;
             touch.TouchLamps = code;
             touch.TouchSound = static_cast<std::uint8_t>(random_() % 256);
-            queued_.push_front(DemoStep{0, EncodeTouch(TouchMessage{}), std::nullopt, {}});
+            TouchMessage off;  // the lamps go out and the hit sounds stop, as after a touch
+            off.TouchSound = StopHitSoundsCode;
+            queued_.push_front(DemoStep{0, EncodeTouch(off), std::nullopt, {}});
             message = EncodeTouch(touch);
             break;
         }

@@ -41,8 +41,6 @@ public:
     std::optional<DemoStep> Next();
     std::uint64_t Given() const { return given_; }
     const DemoFolder& Folder() const { return script_.Folder(); }
-    // The pool whose fencers have pictures.
-    const ScoreSheetState& PicturedPool() const { return pool_; }
 
 private:
     void Refill();
@@ -50,7 +48,6 @@ private:
 
     SoakConfig config_;
     DemoScript script_;
-    ScoreSheetState pool_;
     std::mt19937_64 random_;
     std::deque<DemoStep> queued_;
     std::map<std::uint8_t, std::vector<std::uint8_t>> last_;  // by kind

@@ -48,7 +48,7 @@ bool OptionFits(const std::string& option, StandInMode mode) {
     }
     // The older commands took these without using them; the newer ones say so.
     if (option == "--seconds" || option == "--rate") return !in({M::Flap});
-    if (option == "--also-strip") return !in({M::Soak, M::Chaos, M::Flap});
+    if (option == "--also-strip") return !in({M::Flap});
     return true;
 }
 
@@ -104,7 +104,8 @@ everything else goes to standard error.
 
 Options:
   --strip TEXT       strip number, pod label (B3) or name (default 1)
-  --also-strip TEXT  demo and replay: serve the same bout as this strip too (repeatable)
+  --also-strip TEXT  demo, replay, soak, chaos: serve the same bout as this strip too
+                     (repeatable; chaos sends its datagrams to the first strip only)
   --strips LIST      demo: serve many strips, each its own bout and score sheet: numbers,
                      ranges and pod labels separated by commas (1-20,B3); not with --strip
                      or --also-strip

@@ -266,7 +266,8 @@ int RunSoak(QGuiApplication& app, const StandInOptions& o) {
     Tell("mode", "soak");
     Tell("seed", o.Seed);
     Tell("messages", runner.MessagesSent());
-    Tell("final_state_sent", runner.DayOver() ? 1 : 0);
+    Tell("day_messages", runner.DayMessagesSent());
+    Tell("final_state_sent", runner.FinalStateServed() ? 1 : 0);
     Tell("cut_short", runner.CutShort() ? 1 : 0);
     Tell("day_seconds", runner.DaySeconds());
     Tell("sheets_written", runner.SheetsWritten());

@@ -1,0 +1,113 @@
+// The built stand-in in its soak, chaos and flap modes, as a script runs it: it ends on its
+// own, and what it prints on standard output is one "key value" a line.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/form/QtTestApp.h"
+
+namespace vek {
+namespace {
+
+struct Printed {
+    std::map<std::string, std::string> Summary;  // the last value of each key
+    std::vector<std::string> Restarts;           // flap: "N EPOCH-MS"
+    std::vector<nlohmann::json> Final;           // soak: the final state's messages
+};
+
+Printed Read(const QByteArray& out) {
+    Printed p;
+    std::istringstream lines(out.toStdString());
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t space = line.find(' ');
+        EXPECT_NE(space, std::string::npos) << line;
+        if (space == std::string::npos) continue;
+        const std::string key = line.substr(0, space);
+        const std::string value = line.substr(space + 1);
+        if (key == "final") {
+            p.Final.push_back(nlohmann::json::parse(value));
+        } else if (key == "restart") {
+            p.Restarts.push_back(value);
+        } else {
+            p.Summary[key] = value;
+        }
+    }
+    return p;
+}
+
+TEST(StandInModesProgramTest, EachModeEndsAndPrintsWhatAScriptReads) {
+    TestApp();
+    const auto standIn =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vek-scoring-machine";
+    if (!std::filesystem::exists(standIn)) GTEST_SKIP() << "vek-scoring-machine is not built";
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+
+    struct Case {
+        QStringList Args;  // strip numbers no other test uses
+        std::map<std::string, std::string> Summary;
+        std::size_t FinalLines;
+        std::size_t Restarts;
+    };
+    const std::vector<Case> cases{
+        {{"soak", "--count", "3000", "--linger", "0", "--strip", "931"},
+         {{"mode", "soak"},
+          {"messages", "3006"},
+          {"day_messages", "3000"},
+          {"final_state_sent", "1"},
+          {"cut_short", "0"},
+          {"clients", "0"}},
+         6,
+         0},
+        {{"soak", "--final-only", "--linger", "0", "--strip", "932"},
+         {{"messages", "6"}, {"day_messages", "0"}, {"final_state_sent", "1"}},
+         6,
+         0},
+        {{"chaos", "--seconds", "0.5", "--rate", "100", "--seed", "4", "--strip", "933"},
+         {{"mode", "chaos"}, {"seed", "4"}, {"clients", "0"}},
+         0,
+         0},
+        {{"flap", "--times", "3", "--run-ms", "50", "--min-gap", "5", "--max-gap", "20", "--strip",
+          "934"},
+         {{"mode", "flap"}, {"restarts", "3"}, {"clients", "0"}, {"runs_without_client", "3"}},
+         0,
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args.join(' ').toStdString());
+        QProcess machine;
+        machine.setProcessChannelMode(QProcess::SeparateChannels);
+        machine.start(QString::fromStdString(standIn.string()),
+                      c.Args + QStringList{"--data", data.filePath("VekTVdata")});
+        ASSERT_TRUE(machine.waitForFinished(60'000));
+        EXPECT_EQ(machine.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(machine.exitCode(), 0) << machine.readAllStandardError().toStdString();
+        const Printed p = Read(machine.readAllStandardOutput());
+        for (const auto& [key, value] : c.Summary) EXPECT_EQ(p.Summary.at(key), value) << key;
+        ASSERT_EQ(p.Final.size(), c.FinalLines);
+        if (c.FinalLines > 0) {
+            std::vector<std::string> kinds;
+            for (const auto& message : p.Final) kinds.push_back(message.at("kind"));
+            EXPECT_EQ(kinds, (std::vector<std::string>{"sheet", "identity", "status", "clock",
+                                                       "touch", "rest"}));
+            EXPECT_EQ(p.Final[3].at("Minutes"), 1);
+            EXPECT_EQ(p.Final[3].at("Seconds"), 23);
+        }
+        EXPECT_EQ(p.Restarts.size(), c.Restarts);
+    }
+    // The chaos left its files in the data folder.
+    EXPECT_TRUE(
+        std::filesystem::is_directory(data.filePath("VekTVdata/chaos/folder.jpg").toStdString()));
+    EXPECT_TRUE(std::filesystem::exists(data.filePath("VekTVdata/chaos/huge.png").toStdString()));
+}
+
+}  // namespace
+}  // namespace vek
