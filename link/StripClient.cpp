@@ -11,8 +11,41 @@ bool StripClient::LooksLikeAddress(std::string_view text) {
     return std::count(text.begin(), text.end(), '.') >= 3;
 }
 
+// Counts each message as it is applied: one decode may run for as long as the machine keeps
+// sending, and the log's count must move meanwhile.
+class StripClient::CountedAppliers final : public BoutAppliers {
+public:
+    CountedAppliers(BoutAppliers& appliers, LinkLog& log) : appliers_(appliers), log_(log) {}
+    void OnIdentity(const IdentityMessage& m) override { Count(&BoutAppliers::OnIdentity, m); }
+    void OnStatus(const StatusMessage& m) override { Count(&BoutAppliers::OnStatus, m); }
+    void OnTouch(const TouchMessage& m) override { Count(&BoutAppliers::OnTouch, m); }
+    void OnClock(const ClockMessage& m) override { Count(&BoutAppliers::OnClock, m); }
+    void OnScoreSheet(const ScoreSheetMessage& m) override {
+        Count(&BoutAppliers::OnScoreSheet, m);
+    }
+    void OnRestPeriod(const RestPeriodMessage& m) override {
+        Count(&BoutAppliers::OnRestPeriod, m);
+    }
+    void OnDiscard(std::uint8_t kind, std::size_t bytes) override {
+        appliers_.OnDiscard(kind, bytes);
+    }
+
+private:
+    template <typename Message>
+    void Count(void (BoutAppliers::*apply)(const Message&), const Message& m) {
+        (appliers_.*apply)(m);
+        log_.Applied(1);
+    }
+
+    BoutAppliers& appliers_;
+    LinkLog& log_;
+};
+
 StripClient::StripClient(StripClientParts parts, StripClientEvents events)
     : parts_(std::move(parts)), events_(std::move(events)) {
+    if (parts_.appliers && parts_.log) {
+        counted_ = std::make_unique<CountedAppliers>(*parts_.appliers, *parts_.log);
+    }
     parts_.announcements.SetEvents({
         .DataArrival = [this](const std::string& text) { OnAnnouncement(text); },
         .Error = [this] { OnAnnouncementError(); },
@@ -23,6 +56,7 @@ StripClient::StripClient(StripClientParts parts, StripClientEvents events)
         .Closed = [this] { OnClosed(); },
         .Error =
             [this] {
+                if (parts_.connection.State() != ConnectionState::Connected) MarkDown();
                 if (events_.Error) events_.Error();
             },
     });
@@ -37,6 +71,7 @@ StripClient::~StripClient() {
 BindResult StripClient::Listen(int stripNumber) {
     AnnouncementSocket& socket = parts_.announcements;
     socket.Close();
+    strip_ = stripNumber;
     const std::optional<StripPorts> ports = parts_.ports.Ports(stripNumber);
     socket.SetRemotePort(ports ? ports->BoutStream : 0);
     // A strip without ports (a number below 1) leaves the socket unbound.
@@ -55,12 +90,14 @@ void StripClient::ConnectToScoringMachine(const std::string& host) {
     BoutConnection& connection = parts_.connection;
     const ConnectionState state = connection.State();
     if (state == ConnectionState::Connecting || state == ConnectionState::Connected) return;
+    MarkDown();
     connection.Close();
     host_ = host;
     connection.Connect(host, parts_.announcements.RemotePort());
 }
 
 void StripClient::Disconnect() {
+    MarkDown();
     parts_.connection.Close();
 }
 
@@ -80,13 +117,15 @@ void StripClient::OnAnnouncementError() {
 }
 
 void StripClient::OnConnected() {
+    if (parts_.connection.State() == ConnectionState::Connected) MarkUp();
     if (events_.Connected) events_.Connected();
     if (parts_.connection.State() == ConnectionState::Connected) parts_.connection.Send(kGreeting);
 }
 
 void StripClient::OnDataArrival() {
     if (parts_.appliers) {
-        DecodeBoutStream(parts_.connection, *parts_.appliers);
+        BoutAppliers& appliers = counted_ ? *counted_ : *parts_.appliers;
+        DecodeBoutStream(parts_.connection, appliers);
     } else if (events_.DataArrival) {
         events_.DataArrival(parts_.connection);
     } else {
@@ -95,8 +134,25 @@ void StripClient::OnDataArrival() {
 }
 
 void StripClient::OnClosed() {
+    // What the machine sent before it closed is applied first. The close can be seen inside
+    // an applier that lets pending events run (the repeater's identity applier); closing then
+    // would drop every message still waiting behind the one being applied.
+    if (parts_.appliers) OnDataArrival();
+    MarkDown();
     parts_.connection.Close();
     if (events_.Closed) events_.Closed();
+}
+
+void StripClient::MarkUp() {
+    if (upStrip_ || !parts_.log) return;
+    upStrip_ = strip_;
+    parts_.log->Up(strip_);
+}
+
+void StripClient::MarkDown() {
+    if (!upStrip_) return;
+    parts_.log->Down(*upStrip_);
+    upStrip_.reset();
 }
 
 }  // namespace vek

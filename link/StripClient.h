@@ -4,11 +4,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "link/BoutDecoder.h"
 #include "link/EventPump.h"
+#include "link/LinkLog.h"
 #include "link/StripLabels.h"
 #include "link/StripSockets.h"
 
@@ -24,6 +27,8 @@ struct StripClientParts {
     BoutAppliers* appliers = nullptr;
     // The announcement and bout-state ports of each strip.
     StripPortMap ports = StripPortMap::Standard();
+    // When given, told of each connection up and down and of the messages decoded.
+    LinkLog* log = nullptr;
 };
 
 // What the client tells its owner; every one may be left empty.
@@ -32,8 +37,9 @@ struct StripClientEvents {
     std::function<void()> Connected;
     // Bytes arrived and there are no appliers: the owner reads them from `received`.
     std::function<void(ByteSource& received)> DataArrival;
-    // The scoring machine closed the connection. The client has closed its side; the
-    // announcement port stays bound, so the next announcement reconnects.
+    // The scoring machine closed the connection. What it sent before has been applied, the
+    // client has closed its side; the announcement port stays bound, so the next announcement
+    // reconnects.
     std::function<void()> Closed;
     // A failed connection attempt or another failure of the connection; the socket is left as
     // it is (the next announcement closes it and tries again).
@@ -75,10 +81,19 @@ private:
     void OnConnected();
     void OnDataArrival();
     void OnClosed();
+    void MarkUp();
+    void MarkDown();
+
+    class CountedAppliers;
 
     StripClientParts parts_;
     StripClientEvents events_;
     std::string host_;
+    int strip_ = 0;  // the strip listened for last
+    // The strip whose connection the log was told is up.
+    std::optional<int> upStrip_;
+    // The appliers with the log's count, when there is a log.
+    std::unique_ptr<CountedAppliers> counted_;
 };
 
 }  // namespace vek

@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-serialport-dev libgl-dev
     libsdl2-dev libftdi1-dev libasound2-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev zlib1g-dev
-    mosquitto libmosquitto-dev
+    mosquitto mosquitto-clients libmosquitto-dev python3
     fonts-liberation xvfb xauth x11-apps imagemagick openbox tint2
     qt6-httpserver-dev qt6-websockets-dev
     chromium

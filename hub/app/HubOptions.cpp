@@ -26,6 +26,8 @@ strip when the scoring machine sends its announcements to the broadcast address.
   --mqtt-user USER         the broker's user name
   --mqtt-password-file FILE  the file whose first line is the broker's password
   --http-port PORT         the web view's port (default 8080)
+  --link-log FILE          append a line to FILE when a strip's link goes up or down, and the
+                           count of messages applied every 2 seconds and on the way out
   --config FILE            the same settings as "key = value" lines (key: the option's name
                            without "--"; "#" starts a comment); options override the file
   --help                   this text
@@ -81,6 +83,8 @@ std::string Set(HubOptions& o, const std::string& key, const std::string& value)
         o.MqttPasswordFile = value;
     } else if (key == "http-port") {
         return port(o.HttpPort);
+    } else if (key == "link-log") {
+        o.LinkLog = value;
     } else {
         return "unknown setting \"" + key + "\"";
     }

@@ -23,6 +23,7 @@ struct HubOptions {
     std::optional<std::filesystem::path> MqttPasswordFile;  // its first line is the password
     std::uint16_t HttpPort = 8080;
     std::optional<std::filesystem::path> Config;
+    std::optional<std::filesystem::path> LinkLog;  // records the links going up and down
     bool Help = false;
 };
 

@@ -16,8 +16,10 @@
 #include "hub/mqtt/MqttPublisher.h"
 #include "hub/web/HubWebServer.h"
 #include "link/DataFolders.h"
+#include "link/LinkLog.h"
 #include "link/StripList.h"
 #include "link/qt/QtEventPump.h"
+#include "platform/LongRunMemory.h"
 #include "platform/SignalStop.h"
 
 namespace {
@@ -65,6 +67,7 @@ const char* BindText(vek::BindResult result) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    vek::KeepLargeBlocksMapped();
     // Ctrl+C and SIGTERM end the event loop, so that every strip is marked offline on the way
     // out rather than by its Last Will.
     vek::BlockStopSignals();
@@ -96,6 +99,14 @@ int main(int argc, char* argv[]) {
 
     const auto mqtt = MqttSettingsOf(options);
     if (!mqtt) return 2;
+    std::optional<vek::LinkLog> linkLog;
+    if (options.LinkLog) {
+        linkLog.emplace(*options.LinkLog);
+        if (!linkLog->IsOpen()) {
+            std::cerr << "vek-hub: cannot write the link log " << options.LinkLog->string() << "\n";
+            return 2;
+        }
+    }
     // Made before the hub, so that it outlives every change the hub reports.
     vek::MqttPublisher publisher(*mqtt);
 
@@ -107,7 +118,8 @@ int main(int argc, char* argv[]) {
                                .dataRoot = dataRoot,
                                .workers = workers,
                                .pump = pump,
-                               .clock = clock});
+                               .clock = clock,
+                               .linkLog = linkLog ? &*linkLog : nullptr});
     LinkPrinter printer;
     hub.AddObserver(printer);
     hub.AddObserver(publisher);

@@ -24,6 +24,8 @@ struct HubParts {
     // The time of the strips' last messages, and the timer that tells a stopped clock.
     Scheduler& clock;
     StripPortMap ports = StripPortMap::Standard();
+    // Told of every strip's connection going up and down and of the messages applied.
+    LinkLog* linkLog = nullptr;
 };
 
 // Runs on the Qt event loop of the thread that made it.

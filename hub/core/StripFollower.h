@@ -28,6 +28,8 @@ struct StripFollowerParts {
     // The time of the last message, and the timer that tells a stopped clock.
     Scheduler& clock;
     StripPortMap ports = StripPortMap::Standard();
+    // Told of the connection going up and down and of the messages applied, when given.
+    LinkLog* linkLog = nullptr;
 };
 
 class StripFollower final : private BoutListener {

@@ -59,7 +59,8 @@ RepeaterMain::RepeaterMain(RepeaterMainSetup setup)
                                       ended_ = true;
                                       setup_.endProcess();
                                   },
-                              .ports = setup_.stripPorts}),
+                              .ports = setup_.stripPorts,
+                              .linkLog = setup_.linkLog}),
       backdropControl_(backdrop_, platform_.taskbar, layout_),
       setupWindow_(SetupWindowParts{
           .boardLayout = layout_,

@@ -43,6 +43,8 @@ struct RepeaterMainSetup {
     std::function<void()> endProcess;
     // The ports of each strip; tests hand in ports of their own.
     StripPortMap stripPorts = StripPortMap::Standard();
+    // Told of the link going up and down and of the messages applied, when given.
+    LinkLog* linkLog = nullptr;
 };
 
 class RepeaterMain {

@@ -1,9 +1,15 @@
 // VekRepeater: the audience board of one strip, fed by that strip's scoring machine.
 #include <QApplication>
 #include <QDBusConnection>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "link/LinkLog.h"
 #include "platform/KeyState.h"
+#include "platform/LongRunMemory.h"
 #include "platform/ProcessPriority.h"
 #include "platform/ScreenSaver.h"
 #include "platform/Speakers.h"
@@ -12,13 +18,37 @@
 #include "repeater/app/FirstPaintMarker.h"
 #include "repeater/app/QtManualLayoutPicker.h"
 #include "repeater/app/RepeaterMain.h"
+#include "repeater/app/RepeaterOptions.h"
 #include "repeater/lamps/ftdi/LibFtdiBus.h"
 #include "repeater/lamps/parport/PpdevParallelPort.h"
 #include "repeater/lamps/serial/SerialPortCatalogue.h"
 #include "repeater/sound/SdlAudioDevice.h"
 
 int main(int argc, char** argv) {
+    vek::KeepLargeBlocksMapped();
     QApplication app(argc, argv);
+    // Qt has taken its own arguments (-platform, -display...) out of argv.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const auto parsed = vek::ParseRepeaterOptions(args);
+    if (const auto* error = std::get_if<vek::RepeaterOptionsError>(&parsed)) {
+        std::fprintf(stderr, "VekRepeater: %s\n%s", error->Message.c_str(),
+                     vek::RepeaterUsage().c_str());
+        return 2;
+    }
+    const vek::RepeaterOptions& options = std::get<vek::RepeaterOptions>(parsed);
+    if (options.Help) {
+        std::fputs(vek::RepeaterUsage().c_str(), stdout);
+        return 0;
+    }
+    std::optional<vek::LinkLog> linkLog;
+    if (options.LinkLog) {
+        linkLog.emplace(*options.LinkLog);
+        if (!linkLog->IsOpen()) {
+            std::fprintf(stderr, "VekRepeater: cannot write the link log %s\n",
+                         options.LinkLog->c_str());
+            return 2;
+        }
+    }
 
     vek::DBusScreenSaver screenSaver(QDBusConnection::sessionBus(), "VekRepeater");
     vek::DesktopTaskbar taskbar;
@@ -51,6 +81,7 @@ int main(int argc, char** argv) {
                 ended = true;
                 QCoreApplication::exit(0);
             },
+        .linkLog = linkLog ? &*linkLog : nullptr,
     });
     // Only for the start-up benchmark: the board is never told about it.
     if (std::getenv("VEK_FIRST_PAINT_MARKER") != nullptr) {

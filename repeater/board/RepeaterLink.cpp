@@ -33,6 +33,7 @@ RepeaterLink::RepeaterLink(RepeaterLinkParts parts)
               .pump = parts_.pump,
               .appliers = &parts_.board,
               .ports = parts_.ports,
+              .log = parts_.linkLog,
           },
           StripClientEvents{
               .Connected = {},

@@ -26,6 +26,8 @@ struct RepeaterLinkParts {
     std::function<void()> endProgram;
     // The announcement and bout-state ports of each strip.
     StripPortMap ports = StripPortMap::Standard();
+    // Told of the connection going up and down and of the messages applied, when given.
+    LinkLog* linkLog = nullptr;
 };
 
 // The window caption for a strip text: the long title, or the short one when the window is

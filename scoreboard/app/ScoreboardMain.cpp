@@ -68,7 +68,8 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
                                 .pump = pump_,
                                 .appliers = dispatcher_,
                                 .host = *this,
-                                .ports = setup_.stripPorts}),
+                                .ports = setup_.stripPorts,
+                                .linkLog = setup_.linkLog}),
       loader_(SheetLoaderParts{
           .sheet = sheet_,
           .state = state_,

@@ -60,6 +60,8 @@ struct ScoreboardMainSetup {
     SheetLayoutSource sheetLayouts;
     // Whether each window gets a view on the screen (tests of the logic go without).
     bool views = true;
+    // Told of the link going up and down and of the messages applied, when given.
+    LinkLog* linkLog = nullptr;
 };
 
 class ScoreboardMain final : private ScoreboardCommands,

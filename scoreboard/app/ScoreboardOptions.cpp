@@ -13,11 +13,13 @@ std::variant<ScoreboardOptions, ScoreboardOptionsError> ParseScoreboardOptions(
             options.Help = true;
         } else if (arg == "--connect") {
             options.Connect = true;
-        } else if (arg == "--strip" || arg == "--open") {
+        } else if (arg == "--strip" || arg == "--open" || arg == "--link-log") {
             if (!hasValue) return ScoreboardOptionsError{arg + " needs a value"};
             const std::string& value = args[++i];
             if (value.empty()) return ScoreboardOptionsError{arg + " needs a value"};
-            (arg == "--strip" ? options.Strip : options.Open) = value;
+            (arg == "--strip"  ? options.Strip
+             : arg == "--open" ? options.Open
+                               : options.LinkLog) = value;
         } else {
             return ScoreboardOptionsError{"unknown option: " + arg};
         }
@@ -26,7 +28,7 @@ std::variant<ScoreboardOptions, ScoreboardOptionsError> ParseScoreboardOptions(
 }
 
 std::string ScoreboardUsage() {
-    return "usage: VekScoreboard [--strip TEXT] [--connect] [--open FILE]\n"
+    return "usage: VekScoreboard [--strip TEXT] [--connect] [--open FILE] [--link-log FILE]\n"
            "\n"
            "The tournament desk's display of one strip: its live bout beside its pool sheet,\n"
            "elimination table or team relay sheet. Without options it starts with the first\n"
@@ -36,6 +38,8 @@ std::string ScoreboardUsage() {
            "                or a name of the strip names file\n"
            "  --connect     then press \"Connect to Selected Strip\"\n"
            "  --open FILE   load a saved score sheet (.veks), as \"Load Saved File\" would\n"
+           "  --link-log FILE  append a line to FILE when the link goes up or down, and the\n"
+           "                count of messages applied every 2 seconds and on the way out\n"
            "  --help        print this text\n";
 }
 

@@ -10,9 +10,10 @@
 namespace vek {
 
 struct ScoreboardOptions {
-    std::optional<std::string> Strip;  // selected in the strip list at start-up
-    bool Connect = false;              // then "Connect to Selected Strip"
-    std::optional<std::string> Open;   // a saved score sheet, loaded as "Load Saved File" would
+    std::optional<std::string> Strip;    // selected in the strip list at start-up
+    bool Connect = false;                // then "Connect to Selected Strip"
+    std::optional<std::string> Open;     // a saved score sheet, loaded as "Load Saved File" would
+    std::optional<std::string> LinkLog;  // a file that records the link going up and down
     bool Help = false;
 };
 

@@ -1,11 +1,14 @@
 // VekScoreboard: the tournament desk's display of one strip's live bout and score sheet.
 #include <QApplication>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "link/LinkLog.h"
 #include "platform/FileDialog.h"
 #include "platform/KeyState.h"
+#include "platform/LongRunMemory.h"
 #include "platform/Taskbar.h"
 #include "platform/WorkArea.h"
 #include "scoreboard/app/ScoreboardMain.h"
@@ -13,6 +16,7 @@
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 
 int main(int argc, char** argv) {
+    vek::KeepLargeBlocksMapped();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = vek::ParseScoreboardOptions(args);
     if (const auto* error = std::get_if<vek::ScoreboardOptionsError>(&parsed)) {
@@ -26,6 +30,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::optional<vek::LinkLog> linkLog;
+    if (options.LinkLog) {
+        linkLog.emplace(*options.LinkLog);
+        if (!linkLog->IsOpen()) {
+            std::fprintf(stderr, "VekScoreboard: cannot write the link log %s\n",
+                         options.LinkLog->c_str());
+            return 2;
+        }
+    }
+
     QApplication app(argc, argv);
     vek::DesktopTaskbar taskbar;
     vek::QtWorkArea workArea;
@@ -37,6 +51,7 @@ int main(int argc, char** argv) {
         .platform = {.taskbar = taskbar, .workArea = workArea, .keys = keys, .files = files},
         .endProcess = [] { QCoreApplication::exit(0); },
         .sheetLayouts = vek::ScoreboardSheetLayouts(),
+        .linkLog = linkLog ? &*linkLog : nullptr,
     });
     scoreboard.Start();
     if (options.Strip) scoreboard.SelectStrip(*options.Strip);

@@ -32,6 +32,7 @@ ScoreboardLink::ScoreboardLink(ScoreboardLinkParts parts)
               .pump = parts_.pump,
               .appliers = &parts_.appliers,
               .ports = parts_.ports,
+              .log = parts_.linkLog,
           },
           StripClientEvents{
               .Connected = [this] { OnConnected(); },

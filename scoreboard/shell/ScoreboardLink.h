@@ -50,6 +50,8 @@ struct ScoreboardLinkParts {
     BoutAppliers& appliers;  // every message received
     ScoreboardLinkHost& host;
     StripPortMap ports = StripPortMap::Standard();
+    // Told of the connection going up and down and of the messages applied, when given.
+    LinkLog* linkLog = nullptr;
 };
 
 class ScoreboardLink {

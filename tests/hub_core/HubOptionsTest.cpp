@@ -27,7 +27,7 @@ TEST(HubOptionsTest, ReadsEveryOptionInBothSpellings) {
     const HubOptions o =
         Parsed({"--strips", "1-4,B3", "--names=n.vek", "--data", "/srv/data", "--mqtt-host",
                 "broker.lan", "--mqtt-port=8883", "--mqtt-cafile", "ca.pem", "--mqtt-user", "hub",
-                "--mqtt-password-file", "pw", "--http-port", "8081"});
+                "--mqtt-password-file", "pw", "--http-port", "8081", "--link-log", "link.log"});
     EXPECT_EQ(o.Strips, "1-4,B3");
     EXPECT_EQ(o.Names, "n.vek");
     EXPECT_EQ(o.Data, "/srv/data");
@@ -37,13 +37,15 @@ TEST(HubOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.MqttUser, "hub");
     EXPECT_EQ(o.MqttPasswordFile, "pw");
     EXPECT_EQ(o.HttpPort, 8081);
+    EXPECT_EQ(o.LinkLog, "link.log");
     EXPECT_FALSE(o.Help);
 
     const HubOptions defaults = Parsed({"--strips", "1"});
     EXPECT_EQ(defaults.MqttHost, "localhost");
     EXPECT_EQ(defaults.MqttPort, 1883);
     EXPECT_EQ(defaults.HttpPort, 8080);
-    EXPECT_FALSE(defaults.Data || defaults.Names || defaults.MqttCaFile || defaults.Config);
+    EXPECT_FALSE(defaults.Data || defaults.Names || defaults.MqttCaFile || defaults.Config ||
+                 defaults.LinkLog);
     EXPECT_TRUE(Parsed({"--help"}).Help);
 }
 

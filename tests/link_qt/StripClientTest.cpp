@@ -1,15 +1,20 @@
 // The strip client on loopback, against a scoring machine made of a plain TCP server and UDP
 // announcements: listening, connecting to what is announced, greeting, decoding, the ends of a
-// connection and a port held by another program.
+// connection and a port held by another program; the link log it keeps for a harness.
 #include <gtest/gtest.h>
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUdpSocket>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "link/StripClient.h"
+#include "link/qt/QtEventPump.h"
 #include "link/qt/QtStripSockets.h"
 #include "tests/form/QtTestApp.h"
 #include "tests/link_qt/FreePorts.h"
@@ -67,6 +72,27 @@ public:
 private:
     QTcpServer server_;
 };
+
+// The lines of a link log without their times, and whether each time is a plausible Unix time
+// in milliseconds that never goes back.
+std::vector<std::string> LogLines(const QString& file, bool* timesInOrder = nullptr) {
+    std::ifstream in(file.toStdString());
+    std::vector<std::string> lines;
+    long long last = 0;
+    bool inOrder = true;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        long long ms = 0;
+        std::string what;
+        std::string value;
+        fields >> ms >> what >> value;
+        inOrder = inOrder && ms >= last && ms > 1'600'000'000'000LL;
+        last = ms;
+        lines.push_back(what + " " + value);
+    }
+    if (timesInOrder) *timesInOrder = inOrder;
+    return lines;
+}
 
 void Announce(std::uint16_t port, const QByteArray& text) {
     QUdpSocket sender;
@@ -191,6 +217,51 @@ TEST_F(StripClientTest, AfterTheMachineClosesTheNextAnnouncementReconnects) {
     EXPECT_EQ(closed, 1);
 }
 
+// Like the repeater's identity applier, each touch lets pending events run.
+class YieldingTouchCounter final : public BoutAppliers {
+public:
+    explicit YieldingTouchCounter(EventPump& pump) : pump_(pump) {}
+    void OnTouch(const TouchMessage&) override {
+        ++touches;
+        pump_.LetPendingEventsRun();
+    }
+    int touches = 0;
+
+private:
+    EventPump& pump_;
+};
+
+TEST_F(StripClientTest, WhatArrivedBeforeTheMachineClosedIsAppliedEvenWhenAnApplierYields) {
+    FakeScoringMachine machine;
+    ASSERT_TRUE(machine.listening);
+    QtEventPump pump;
+    YieldingTouchCounter board(pump);
+    int closed = 0;
+    StripClient client({.announcements = announcements_,
+                        .connection = connection_,
+                        .pump = pump,
+                        .appliers = &board,
+                        .ports = PortsWith(machine.Port())},
+                       {.Connected = {},
+                        .DataArrival = {},
+                        .Closed = [&] { ++closed; },
+                        .Error = {},
+                        .AnnouncementError = {}});
+    ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
+    Announce(announcementPort_, "127.0.0.1");
+    ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(0); }));
+
+    // A machine that sends its last touches and stops at once: the close may be seen while
+    // the first touch is being applied.
+    QByteArray touches;
+    for (int i = 0; i < 200; ++i) touches.append("\x03\x00\x01\xff\x00", 5);
+    machine.clients[0]->write(touches);
+    machine.clients[0]->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return closed == 1; }));
+    EXPECT_EQ(board.touches, 200);
+    EXPECT_EQ(client.State(), ConnectionState::Closed);
+}
+
 TEST_F(StripClientTest, AFailedAttemptIsReportedAndTheNextAnnouncementTriesAgain) {
     const std::uint16_t nobody = FreePortFinder().Tcp();
     int errors = 0;
@@ -237,6 +308,119 @@ TEST_F(StripClientTest, APortHeldElsewhereIsReportedAndAStripWithoutPortsFails) 
     client.StopListening();  // the scoreboard's cancel
     EXPECT_FALSE(client.Listening());
     EXPECT_TRUE(testing::UdpPortFree(holder.localPort()));
+}
+
+TEST_F(StripClientTest, TheLinkLogHasEachConnectionUpAndDownAndTheMessagesApplied) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("link.log");
+    FakeScoringMachine machine;
+    ASSERT_TRUE(machine.listening);
+    DiscardCounter board;
+    {
+        LinkLog log(file.toStdString());
+        ASSERT_TRUE(log.IsOpen());
+        StripClient client({.announcements = announcements_,
+                            .connection = connection_,
+                            .pump = pump_,
+                            .appliers = &board,
+                            .ports = PortsWith(machine.Port()),
+                            .log = &log});
+        ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
+
+        // Two messages and a kind that is dropped: two applied.
+        Announce(announcementPort_, "127.0.0.1");
+        ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(0); }));
+        machine.clients[0]->write(QByteArray("\x03\x00\x01\xff\x00", 5));
+        machine.clients[0]->write(QByteArray("\x04\x00\x02\x11\x00\x02\x00\xff\x00\x00", 10));
+        ASSERT_TRUE(WaitUntil([&] { return log.AppliedCount() == 2; }));
+        machine.clients[0]->write(QByteArray("\x09\x01", 2));
+        ASSERT_TRUE(WaitUntil([&] { return board.discarded == 2; }));
+
+        // Closed by the machine, then reset in the middle of a message, then by the owner.
+        machine.clients[0]->disconnectFromHost();
+        ASSERT_TRUE(WaitUntil([&] { return client.State() == ConnectionState::Closed; }));
+        Announce(announcementPort_, "127.0.0.1");
+        ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(1); }));
+        machine.clients[1]->write(QByteArray("\x03\x00", 2));
+        machine.clients[1]->abort();
+        ASSERT_TRUE(WaitUntil([&] { return client.State() == ConnectionState::Closed; }));
+        Announce(announcementPort_, "127.0.0.1");
+        ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(2); }));
+        ASSERT_TRUE(WaitUntil([&] { return client.State() == ConnectionState::Connected; }));
+        client.Disconnect();
+        client.Disconnect();  // a second time: nothing more to tell
+    }
+    bool timesInOrder = false;
+    const std::vector<std::string> lines = LogLines(file, &timesInOrder);
+    EXPECT_TRUE(timesInOrder);
+    // The counts every two seconds may fall anywhere; the last line is the count at the close.
+    std::vector<std::string> links;
+    for (const std::string& line : lines) {
+        if (line.rfind("applied", 0) != 0) links.push_back(line);
+    }
+    EXPECT_EQ(links,
+              (std::vector<std::string>{"up 7", "down 7", "up 7", "down 7", "up 7", "down 7"}));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "applied 2");
+}
+
+// What the log's count was as each touch was applied.
+class CountWatcher final : public BoutAppliers {
+public:
+    void OnTouch(const TouchMessage&) override { seen.push_back(log->AppliedCount()); }
+    LinkLog* log = nullptr;
+    std::vector<std::uint64_t> seen;
+};
+
+TEST_F(StripClientTest, TheLogCountsEachMessageAsItIsAppliedNotAfterTheDecode) {
+    QTemporaryDir dir;
+    LinkLog log(dir.filePath("link.log").toStdString());
+    FakeScoringMachine machine;
+    ASSERT_TRUE(machine.listening);
+    CountWatcher board;
+    board.log = &log;
+    StripClient client({.announcements = announcements_,
+                        .connection = connection_,
+                        .pump = pump_,
+                        .appliers = &board,
+                        .ports = PortsWith(machine.Port()),
+                        .log = &log});
+    ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
+    Announce(announcementPort_, "127.0.0.1");
+    ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(0); }));
+    // One write: most likely one decode of all three.
+    QByteArray touches;
+    for (int i = 0; i < 3; ++i) touches.append("\x03\x00\x01\xff\x00", 5);
+    machine.clients[0]->write(touches);
+    ASSERT_TRUE(WaitUntil([&] { return board.seen.size() == 3; }));
+    EXPECT_EQ(board.seen, (std::vector<std::uint64_t>{0, 1, 2}));
+    EXPECT_EQ(log.AppliedCount(), 3u);
+}
+
+TEST(LinkLogTest, CountsEveryFewSecondsWhileOpenAndAppends) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("link.log");
+    {
+        LinkLog log(file.toStdString(), std::chrono::milliseconds(10));
+        log.Applied(3);
+        // Written while the log is open, without a connection going up or down.
+        ASSERT_TRUE(WaitUntil([&] {
+            const auto lines = LogLines(file);
+            return !lines.empty() && lines.back() == "applied 3";
+        }));
+    }
+    {
+        LinkLog again(file.toStdString());  // a second run goes on in the same file
+        again.Up(12);
+    }
+    const std::vector<std::string> lines = LogLines(file);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 2], "up 12");
+    EXPECT_EQ(lines.back(), "applied 0");
+
+    LinkLog nowhere((dir.filePath("missing") + "/link.log").toStdString());
+    EXPECT_FALSE(nowhere.IsOpen());
+    nowhere.Up(1);  // tells nothing, and does not fail
 }
 
 // A failing announcement socket cannot be had on loopback: this one fails on demand.

@@ -257,15 +257,16 @@ TEST(ScoreboardOptionsTest, TheDeskPcsOptionsAndTheirErrors) {
     const ScoreboardOptions none = std::get<ScoreboardOptions>(parse({}));
     EXPECT_FALSE(none.Strip || none.Open || none.Connect || none.Help);
 
-    const ScoreboardOptions all = std::get<ScoreboardOptions>(
-        parse({"--strip", "B3", "--connect", "--open", "/data/strip12.veks"}));
+    const ScoreboardOptions all = std::get<ScoreboardOptions>(parse(
+        {"--strip", "B3", "--connect", "--open", "/data/strip12.veks", "--link-log", "link.log"}));
     EXPECT_EQ(all.Strip, "B3");
     EXPECT_TRUE(all.Connect);
     EXPECT_EQ(all.Open, "/data/strip12.veks");
+    EXPECT_EQ(all.LinkLog, "link.log");
     EXPECT_TRUE(std::get<ScoreboardOptions>(parse({"--help"})).Help);
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--strip"}, {"--open"}, {"--strip", ""}, {"--bogus"}, {"12"}}) {
+             {"--strip"}, {"--open"}, {"--strip", ""}, {"--link-log"}, {"--bogus"}, {"12"}}) {
         EXPECT_TRUE(std::holds_alternative<ScoreboardOptionsError>(parse(bad))) << bad[0];
     }
     EXPECT_NE(ScoreboardUsage().find("--connect"), std::string::npos);

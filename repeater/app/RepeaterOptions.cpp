@@ -1,0 +1,37 @@
+// The repeater's command line.
+#include "repeater/app/RepeaterOptions.h"
+
+namespace vek {
+
+std::variant<RepeaterOptions, RepeaterOptionsError> ParseRepeaterOptions(
+    const std::vector<std::string>& args) {
+    RepeaterOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.Help = true;
+        } else if (arg == "--link-log") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                return RepeaterOptionsError{arg + " needs a value"};
+            }
+            options.LinkLog = args[++i];
+        } else {
+            return RepeaterOptionsError{"unknown option: " + arg};
+        }
+    }
+    return options;
+}
+
+std::string RepeaterUsage() {
+    return "usage: VekRepeater [--link-log FILE]\n"
+           "\n"
+           "The audience board of one strip, full screen. It follows the strip saved in its\n"
+           "settings file (sounds.vek), strip 1 at first; hold Shift while it starts to pick\n"
+           "the layout by hand.\n"
+           "\n"
+           "  --link-log FILE  append a line to FILE when the link goes up or down, and the\n"
+           "                   count of messages applied every 2 seconds and on the way out\n"
+           "  --help           print this text\n";
+}
+
+}  // namespace vek

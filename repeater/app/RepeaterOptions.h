@@ -1,0 +1,28 @@
+// Command line of the repeater. The board takes all its settings from its settings file; the
+// command line only asks for what a watching harness needs.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vek {
+
+struct RepeaterOptions {
+    std::optional<std::string> LinkLog;  // a file that records the link going up and down
+    bool Help = false;
+};
+
+struct RepeaterOptionsError {
+    std::string Message;
+};
+
+// Reads the arguments after the program name (Qt's own, such as -platform, taken out first);
+// an error is one line for the user.
+std::variant<RepeaterOptions, RepeaterOptionsError> ParseRepeaterOptions(
+    const std::vector<std::string>& args);
+
+std::string RepeaterUsage();
+
+}  // namespace vek

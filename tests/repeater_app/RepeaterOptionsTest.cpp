@@ -1,0 +1,24 @@
+// The repeater's command line: only the link log, and nothing it does not know.
+#include <gtest/gtest.h>
+
+#include "repeater/app/RepeaterOptions.h"
+
+namespace vek {
+namespace {
+
+TEST(RepeaterOptionsTest, TheLinkLogAndTheErrors) {
+    const auto parse = [](std::vector<std::string> args) { return ParseRepeaterOptions(args); };
+    const RepeaterOptions none = std::get<RepeaterOptions>(parse({}));
+    EXPECT_FALSE(none.LinkLog || none.Help);
+    EXPECT_EQ(std::get<RepeaterOptions>(parse({"--link-log", "link.log"})).LinkLog, "link.log");
+    EXPECT_TRUE(std::get<RepeaterOptions>(parse({"--help"})).Help);
+
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--link-log"}, {"--link-log", ""}, {"--strip", "3"}, {"12"}}) {
+        EXPECT_TRUE(std::holds_alternative<RepeaterOptionsError>(parse(bad))) << bad[0];
+    }
+    EXPECT_NE(RepeaterUsage().find("--link-log"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vek
