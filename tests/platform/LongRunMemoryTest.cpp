@@ -24,7 +24,7 @@ namespace {
 // Blocks kept where the compiler cannot see them unused, so that it leaves their allocation.
 void* volatile keep = nullptr;
 
-void* Allocate(std::size_t bytes) {
+[[maybe_unused]] void* Allocate(std::size_t bytes) {
     void* block = std::malloc(bytes);
     keep = block;
     return block;
