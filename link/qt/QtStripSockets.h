@@ -70,8 +70,9 @@ public:
 private:
     void GiveUpConnecting();
 
-    mutable QTcpSocket socket_;  // peek() consumes nothing but is not const
+    // Made before the socket and gone after it: the socket tells of its state as it closes.
     QTimer connectTimer_;
+    mutable QTcpSocket socket_;  // peek() consumes nothing but is not const
 };
 
 }  // namespace vek
