@@ -54,11 +54,7 @@ StripClient::StripClient(StripClientParts parts, StripClientEvents events)
         .Connected = [this] { OnConnected(); },
         .DataArrival = [this] { OnDataArrival(); },
         .Closed = [this] { OnClosed(); },
-        .Error =
-            [this] {
-                if (parts_.connection.State() != ConnectionState::Connected) MarkDown();
-                if (events_.Error) events_.Error();
-            },
+        .Error = [this] { OnConnectionError(); },
     });
 }
 
@@ -72,6 +68,7 @@ BindResult StripClient::Listen(int stripNumber) {
     AnnouncementSocket& socket = parts_.announcements;
     socket.Close();
     strip_ = stripNumber;
+    heardWhileBusy_.clear();
     const std::optional<StripPorts> ports = parts_.ports.Ports(stripNumber);
     socket.SetRemotePort(ports ? ports->BoutStream : 0);
     // A strip without ports (a number below 1) leaves the socket unbound.
@@ -89,7 +86,10 @@ bool StripClient::Listening() const {
 void StripClient::ConnectToScoringMachine(const std::string& host) {
     BoutConnection& connection = parts_.connection;
     const ConnectionState state = connection.State();
-    if (state == ConnectionState::Connecting || state == ConnectionState::Connected) return;
+    // An announcement outranks the quiet try: the machine it names is there now.
+    const bool busy = state == ConnectionState::Connecting || state == ConnectionState::Connected;
+    if (busy && !(quietTry_ && state == ConnectionState::Connecting)) return;
+    quietTry_ = false;
     MarkDown();
     connection.Close();
     host_ = host;
@@ -97,6 +97,8 @@ void StripClient::ConnectToScoringMachine(const std::string& host) {
 }
 
 void StripClient::Disconnect() {
+    quietTry_ = false;
+    heardWhileBusy_.clear();
     MarkDown();
     parts_.connection.Close();
 }
@@ -106,7 +108,13 @@ ConnectionState StripClient::State() const {
 }
 
 void StripClient::OnAnnouncement(const std::string& text) {
-    if (LooksLikeAddress(text)) ConnectToScoringMachine(text);
+    if (!LooksLikeAddress(text)) return;
+    const ConnectionState state = parts_.connection.State();
+    if (state == ConnectionState::Connected ||
+        (state == ConnectionState::Connecting && !quietTry_)) {
+        heardWhileBusy_ = text;
+    }
+    ConnectToScoringMachine(text);
 }
 
 void StripClient::OnAnnouncementError() {
@@ -117,6 +125,7 @@ void StripClient::OnAnnouncementError() {
 }
 
 void StripClient::OnConnected() {
+    quietTry_ = false;
     if (parts_.connection.State() == ConnectionState::Connected) MarkUp();
     if (events_.Connected) events_.Connected();
     if (parts_.connection.State() == ConnectionState::Connected) parts_.connection.Send(kGreeting);
@@ -140,7 +149,28 @@ void StripClient::OnClosed() {
     if (parts_.appliers) OnDataArrival();
     MarkDown();
     parts_.connection.Close();
+    std::string heard = std::move(heardWhileBusy_);
+    heardWhileBusy_.clear();
     if (events_.Closed) events_.Closed();
+    // The owner may have stopped listening or connected elsewhere in its handler.
+    if (heard.empty() || !Listening() || parts_.connection.State() != ConnectionState::Closed) {
+        return;
+    }
+    quietTry_ = true;
+    host_ = heard;
+    parts_.connection.Connect(heard, parts_.announcements.RemotePort());
+}
+
+void StripClient::OnConnectionError() {
+    if (quietTry_) {
+        // The machine heard before the close is not there (yet): wait for its announcement.
+        quietTry_ = false;
+        MarkDown();
+        parts_.connection.Close();
+        return;
+    }
+    if (parts_.connection.State() != ConnectionState::Connected) MarkDown();
+    if (events_.Error) events_.Error();
 }
 
 void StripClient::MarkUp() {

@@ -39,7 +39,9 @@ struct StripClientEvents {
     std::function<void(ByteSource& received)> DataArrival;
     // The scoring machine closed the connection. What it sent before has been applied, the
     // client has closed its side; the announcement port stays bound, so the next announcement
-    // reconnects.
+    // reconnects. When an announcement was heard while the connection was up (a machine
+    // restarted between two turns of the event loop shows its close after its announcement),
+    // the client tries that address once at once; a failed try tells nothing.
     std::function<void()> Closed;
     // A failed connection attempt or another failure of the connection; the socket is left as
     // it is (the next announcement closes it and tries again).
@@ -81,6 +83,7 @@ private:
     void OnConnected();
     void OnDataArrival();
     void OnClosed();
+    void OnConnectionError();
     void MarkUp();
     void MarkDown();
 
@@ -90,6 +93,11 @@ private:
     StripClientEvents events_;
     std::string host_;
     int strip_ = 0;  // the strip listened for last
+    // The address last announced while a connection was being made or up; tried once when
+    // that connection closes.
+    std::string heardWhileBusy_;
+    // The connection being made is that quiet try: its failure is not the owner's concern.
+    bool quietTry_ = false;
     // The strip whose connection the log was told is up.
     std::optional<int> upStrip_;
     // The appliers with the log's count, when there is a log.

@@ -190,10 +190,15 @@ programs() {
         "$bin/vek-hub" --strips "$strip" --data "$data" --mqtt-host 127.0.0.1 \
         --mqtt-port "$mqtt_port" --http-port "$http_port" --link-log "$dir/hub.link" \
         >"$dir/hub.out" 2>"$dir/hub.err"
+    # Only the repeater of the run drives the emulated lamp boxes.
+    local -a lamps=()
+    if [ "$run" = run ]; then
+        for port in "${lamp_ports[@]}"; do lamps+=(--lamp-port "$port"); done
+    fi
     start "repeater_$run" env DISPLAY="$repeater_display" QT_QPA_PLATFORM=xcb \
         XDG_RUNTIME_DIR="$dir/runtime-repeater" SDL_AUDIODRIVER=disk \
         SDL_DISKAUDIOFILE="$dir/repeater-audio.raw" \
-        "$dir/repeater/VekRepeater" --link-log "$dir/repeater.link" \
+        "$dir/repeater/VekRepeater" --link-log "$dir/repeater.link" "${lamps[@]}" \
         >"$dir/repeater.out" 2>"$dir/repeater.err"
     start "scoreboard_$run" env DISPLAY="$scoreboard_display" QT_QPA_PLATFORM=xcb \
         XDG_RUNTIME_DIR="$dir/runtime-scoreboard" \
@@ -244,8 +249,9 @@ day() {
         --data "$data" >"$out/$name.out" 2>"$out/$name.err"
     wait_for "grep -q 'final state sent' '$out/$name.err'" "$seconds"
     # Three times as long as the day took to send, and a minute.
-    local deadline=$((SECONDS + 3 * count / rate + 60))
-    until day_applied "$count" && caught_up run "$(now_ms)"; do
+    local deadline=$((SECONDS + 3 * count / rate + 60)) since
+    since=$(now_ms)
+    until day_applied "$count" && caught_up run "$since"; do
         if ((SECONDS >= deadline)); then
             ((short)) || fail "not every program applied the whole $name"
             note "not every program applied the whole $name; going on once they are idle"
@@ -386,12 +392,27 @@ xvfb repeater_display 1024x768
 xvfb scoreboard_display 1280x1024
 broker mqtt_run
 start lampboxes "$bin/vek-lampbox-emulator" both >"$out/lampboxes.out" 2>&1
+# The system does not list pseudo-terminals as serial ports: the repeater is told them.
+wait_for "[ \$(grep -c ' emulated on ' '$out/lampboxes.out') -ge 2 ]" 30
+mapfile -t lamp_ports < <(awk '/ emulated on / { print $NF }' "$out/lampboxes.out")
 programs run "$repeater_display" "$scoreboard_display" "$mqtt_run"
 note "following strip $strip: repeater $repeater_run_program, scoreboard" \
     "$scoreboard_run_program, hub $hub_run_program"
 
 problems=()
+# The warm-up has a little of every phase and ends as the run does, so that the figures after
+# it count what the programs keep, not the code, fonts and buffers each kind of input needs
+# once.
 day warmup 900 "$warmup" soak --count "$warmup" --rate "$rate" --seed 2 --clients 3
+end_day warmup
+machine chaos-warmup 140 chaos --seconds 15 --seed 3
+machine flap-warmup 120 flap --times 5 --seed 3
+warm_sent=$(now_ms)
+start warm_final "$bin/vek-scoring-machine" soak --final-only --strip "$strip" \
+    --to 127.255.255.255 --data "$data" >"$out/warm-final.out" 2>"$out/warm-final.err"
+wait_for "caught_up run $warm_sent" 60
+mkdir -p "$out/warm"
+hub_state warm "$mqtt_run" "$http_run"
 at_rest "$repeater_run_program" "$scoreboard_run_program" "$hub_run_program"
 declare -A before
 for p in repeater scoreboard hub; do
@@ -399,8 +420,8 @@ for p in repeater scoreboard hub; do
     running "${!pid_var}" || fail "$p is no longer running after the warm-up"
     before[$p]=$(figures "${!pid_var}" "$out/run/$p.before")
 done
-
-end_day warmup
+kill -TERM "$warm_final" 2>/dev/null || true
+wait "$warm_final" 2>/dev/null || true
 
 started=$SECONDS
 day soak $((short ? 1200 : 3900)) "$count" soak --count "$count" --rate "$rate" --seed 1 \
@@ -516,6 +537,9 @@ for p in repeater scoreboard hub; do
     for phase in "${rss_phases[@]}"; do line+=", after $phase ${rss_after[$phase.$p]}"; done
     echo "$line, end ${after[$p]%% *}"
 done
+lamp_changes=$(grep -cE '^DLP-IO(8 lines|R4 relays) ' "$out/lampboxes.out" || true)
+echo "emulated lamp boxes on ${lamp_ports[*]}: $lamp_changes changes of their lines and relays"
+((lamp_changes > 0)) || problems+=("the repeater never drove the emulated lamp boxes")
 echo "soak ${soak_seconds}s ($(grep '^messages ' "$out/soak.out" | cut -d' ' -f2) messages)," \
     "chaos ${chaos_seconds}s, flap ${flap_seconds}s ($restarts restarts)"
 

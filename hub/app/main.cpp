@@ -107,6 +107,8 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
+    // The heaps' free pages go back to the system now and then, all day.
+    const vek::FreeMemoryReturner freeMemory;
     // Made before the hub, so that it outlives every change the hub reports.
     vek::MqttPublisher publisher(*mqtt);
 

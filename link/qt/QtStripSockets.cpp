@@ -29,9 +29,12 @@ void QtAnnouncementSocket::Close() {
 }
 
 QtAnnouncementSocket::Claim QtAnnouncementSocket::ClaimPort(std::uint16_t localPort) {
-    QString folder = claimFolder_;
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Asked once: outside a desktop session Qt warns about the runtime folder each time.
+    if (claimFolder_.isEmpty() && !runtimeFolderAsked_) {
+        claimFolder_ = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        runtimeFolderAsked_ = true;
+    }
+    const QString& folder = claimFolder_;
     if (folder.isEmpty() || !QDir().mkpath(folder)) return Claim::Unavailable;
     auto claim = std::make_unique<QLockFile>(
         QDir(folder).filePath(QString("vek-strip-port-%1.lock").arg(localPort)));

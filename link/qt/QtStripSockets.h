@@ -44,6 +44,7 @@ private:
 
     PortSharing sharing_;
     QString claimFolder_;
+    bool runtimeFolderAsked_ = false;
     std::unique_ptr<QLockFile> claim_;
     QUdpSocket socket_;
     QString error_;

@@ -15,6 +15,11 @@ std::variant<RepeaterOptions, RepeaterOptionsError> ParseRepeaterOptions(
                 return RepeaterOptionsError{arg + " needs a value"};
             }
             options.LinkLog = args[++i];
+        } else if (arg == "--lamp-port") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                return RepeaterOptionsError{arg + " needs a value"};
+            }
+            options.LampPorts.push_back(args[++i]);
         } else {
             return RepeaterOptionsError{"unknown option: " + arg};
         }
@@ -23,7 +28,7 @@ std::variant<RepeaterOptions, RepeaterOptionsError> ParseRepeaterOptions(
 }
 
 std::string RepeaterUsage() {
-    return "usage: VekRepeater [--link-log FILE]\n"
+    return "usage: VekRepeater [--link-log FILE] [--lamp-port PORT]...\n"
            "\n"
            "The audience board of one strip, full screen. It follows the strip saved in its\n"
            "settings file (sounds.vek), strip 1 at first; hold Shift while it starts to pick\n"
@@ -31,6 +36,9 @@ std::string RepeaterUsage() {
            "\n"
            "  --link-log FILE  append a line to FILE when the link goes up or down, and the\n"
            "                   count of messages applied every 2 seconds and on the way out\n"
+           "  --lamp-port PORT also probe this serial port (a device path such as\n"
+           "                   /dev/ttyUSB0) for a DLP-IO8 or DLP-IOR4, after the ports\n"
+           "                   the system names as one; may be given more than once\n"
            "  --help           print this text\n";
 }
 

@@ -11,6 +11,9 @@ namespace vek {
 
 struct RepeaterOptions {
     std::optional<std::string> LinkLog;  // a file that records the link going up and down
+    // Serial ports probed for a lamp box after those the system describes as one: a box
+    // behind an adapter that tells nothing, or the lamp-box emulator's pseudo-terminal.
+    std::vector<std::string> LampPorts;
     bool Help = false;
 };
 

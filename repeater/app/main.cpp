@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The heaps' free pages go back to the system now and then, all day.
+    const vek::FreeMemoryReturner freeMemory;
+
     vek::DBusScreenSaver screenSaver(QDBusConnection::sessionBus(), "VekRepeater");
     vek::DesktopTaskbar taskbar;
     vek::QtWorkArea workArea;
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
     vek::SdlAudioDevice audio;
     vek::PpdevParallelPort parallel;
     vek::LibFtdiBus ftdi;
-    vek::QtSerialPortCatalogue serialPorts;
+    vek::QtSerialPortCatalogue serialPorts(options.LampPorts);
 
     bool ended = false;
     vek::RepeaterMain repeater(vek::RepeaterMainSetup{

@@ -40,6 +40,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The heaps' free pages go back to the system now and then, all day.
+    const vek::FreeMemoryReturner freeMemory;
     QApplication app(argc, argv);
     vek::DesktopTaskbar taskbar;
     vek::QtWorkArea workArea;

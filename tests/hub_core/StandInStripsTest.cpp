@@ -12,6 +12,7 @@
 #include "form/qt/QtWorkerThreads.h"
 #include "hub/core/Hub.h"
 #include "link/qt/QtEventPump.h"
+#include "tests/form/BuiltProgram.h"
 #include "tests/form/QtTestApp.h"
 #include "tests/link_qt/WaitUntil.h"
 
@@ -22,8 +23,7 @@ using testing::WaitUntil;
 
 TEST(StandInStripsTest, TheHubFollowsEveryStripOfOneStandIn) {
     TestApp();
-    const auto standIn =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vek-scoring-machine";
+    const auto standIn = testing::BuiltProgram("vek-scoring-machine");
     if (!std::filesystem::exists(standIn)) GTEST_SKIP() << "vek-scoring-machine is not built";
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());

@@ -13,6 +13,7 @@
 #include "hub/core/Hub.h"
 #include "hub/mqtt/MqttPublisher.h"
 #include "link/qt/QtEventPump.h"
+#include "tests/form/BuiltProgram.h"
 #include "tests/hub_mqtt/MqttTestKit.h"
 
 namespace vek {
@@ -23,8 +24,7 @@ using namespace mqtttest;
 TEST(HubStandInMqttTest, EveryStripOfTheStandInReachesTheBroker) {
     App();
     if (MosquittoProgram().isEmpty()) GTEST_SKIP() << "the mosquitto broker is not installed";
-    const auto standIn =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vek-scoring-machine";
+    const auto standIn = testing::BuiltProgram("vek-scoring-machine");
     if (!std::filesystem::exists(standIn)) GTEST_SKIP() << "vek-scoring-machine is not built";
     Broker broker;
     ASSERT_TRUE(broker.Start());

@@ -109,6 +109,17 @@ protected:
         return StripPortMap::Listed({{kStrip, {announcementPort_, boutStream}}});
     }
 
+    // The client's parts on the fixture's sockets and pump, for a machine on `boutStream`.
+    StripClientParts PartsFor(std::uint16_t boutStream, BoutAppliers* appliers = nullptr,
+                              LinkLog* log = nullptr) {
+        return {.announcements = announcements_,
+                .connection = connection_,
+                .pump = pump_,
+                .appliers = appliers,
+                .ports = PortsWith(boutStream),
+                .log = log};
+    }
+
     std::uint16_t announcementPort_ = 0;
     QtAnnouncementSocket announcements_;
     QtBoutConnection connection_;
@@ -133,16 +144,11 @@ TEST_F(StripClientTest, ConnectsToTheAnnouncedAddressGreetsAndDecodes) {
     ASSERT_TRUE(machine.listening);
     DiscardCounter board;
     int connected = 0;
-    StripClient client({.announcements = announcements_,
-                        .connection = connection_,
-                        .pump = pump_,
-                        .appliers = &board,
-                        .ports = PortsWith(machine.Port())},
-                       {.Connected = [&] { ++connected; },
-                        .DataArrival = {},
-                        .Closed = {},
-                        .Error = {},
-                        .AnnouncementError = {}});
+    StripClient client(PartsFor(machine.Port(), &board), {.Connected = [&] { ++connected; },
+                                                          .DataArrival = {},
+                                                          .Closed = {},
+                                                          .Error = {},
+                                                          .AnnouncementError = {}});
     const std::uint16_t port = announcementPort_;
     ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
     EXPECT_TRUE(client.Listening());
@@ -175,11 +181,7 @@ TEST_F(StripClientTest, AfterTheMachineClosesTheNextAnnouncementReconnects) {
     ASSERT_TRUE(machine.listening);
     int closed = 0;
     QByteArray bytes;
-    StripClient client({.announcements = announcements_,
-                        .connection = connection_,
-                        .pump = pump_,
-                        .appliers = nullptr,
-                        .ports = PortsWith(machine.Port())},
+    StripClient client(PartsFor(machine.Port()),
                        {.Connected = {},
                         // Without appliers the bytes are the owner's to read.
                         .DataArrival =
@@ -265,16 +267,11 @@ TEST_F(StripClientTest, WhatArrivedBeforeTheMachineClosedIsAppliedEvenWhenAnAppl
 TEST_F(StripClientTest, AFailedAttemptIsReportedAndTheNextAnnouncementTriesAgain) {
     const std::uint16_t nobody = FreePortFinder().Tcp();
     int errors = 0;
-    StripClient client({.announcements = announcements_,
-                        .connection = connection_,
-                        .pump = pump_,
-                        .appliers = nullptr,
-                        .ports = PortsWith(nobody)},
-                       {.Connected = {},
-                        .DataArrival = {},
-                        .Closed = {},
-                        .Error = [&] { ++errors; },
-                        .AnnouncementError = {}});
+    StripClient client(PartsFor(nobody), {.Connected = {},
+                                          .DataArrival = {},
+                                          .Closed = {},
+                                          .Error = [&] { ++errors; },
+                                          .AnnouncementError = {}});
     ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
 
     Announce(announcementPort_, "127.0.0.1");
@@ -319,12 +316,7 @@ TEST_F(StripClientTest, TheLinkLogHasEachConnectionUpAndDownAndTheMessagesApplie
     {
         LinkLog log(file.toStdString());
         ASSERT_TRUE(log.IsOpen());
-        StripClient client({.announcements = announcements_,
-                            .connection = connection_,
-                            .pump = pump_,
-                            .appliers = &board,
-                            .ports = PortsWith(machine.Port()),
-                            .log = &log});
+        StripClient client(PartsFor(machine.Port(), &board, &log));
         ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
 
         // Two messages and a kind that is dropped: two applied.
@@ -379,12 +371,7 @@ TEST_F(StripClientTest, TheLogCountsEachMessageAsItIsAppliedNotAfterTheDecode) {
     ASSERT_TRUE(machine.listening);
     CountWatcher board;
     board.log = &log;
-    StripClient client({.announcements = announcements_,
-                        .connection = connection_,
-                        .pump = pump_,
-                        .appliers = &board,
-                        .ports = PortsWith(machine.Port()),
-                        .log = &log});
+    StripClient client(PartsFor(machine.Port(), &board, &log));
     ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
     Announce(announcementPort_, "127.0.0.1");
     ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(0); }));
@@ -423,8 +410,9 @@ TEST(LinkLogTest, CountsEveryFewSecondsWhileOpenAndAppends) {
     nowhere.Up(1);  // tells nothing, and does not fail
 }
 
-// A failing announcement socket cannot be had on loopback: this one fails on demand.
-class FailingAnnouncementSocket final : public AnnouncementSocket {
+// An announcement socket driven by the test: it hears an announcement or fails exactly when
+// told, which fixes the order of an announcement and a close that loopback leaves open.
+class ScriptedAnnouncementSocket final : public AnnouncementSocket {
 public:
     void Close() override { bound = false; }
     BindResult Bind(std::uint16_t) override {
@@ -432,13 +420,14 @@ public:
         return BindResult::Bound;
     }
     bool IsBound() const override { return bound; }
+    void Hear(const std::string& text) { RaiseDataArrival(text); }
     void Fail() { RaiseError(); }
 
     bool bound = false;
 };
 
 TEST_F(StripClientTest, AFailingAnnouncementSocketIsClosedAndPendingEventsRunOnce) {
-    FailingAnnouncementSocket failing;
+    ScriptedAnnouncementSocket failing;
     StripClient client({.announcements = failing,
                         .connection = connection_,
                         .pump = pump_,
@@ -448,6 +437,54 @@ TEST_F(StripClientTest, AFailingAnnouncementSocketIsClosedAndPendingEventsRunOnc
     failing.Fail();
     EXPECT_FALSE(client.Listening());  // deaf until the owner listens again
     EXPECT_EQ(pump_.runs, 1);
+}
+
+// A machine restarted between two turns of the event loop: its new announcement is seen
+// before the old connection's close. The client tries the address heard at once, and a try
+// that finds nobody tells the owner nothing.
+TEST_F(StripClientTest, AnAnnouncementHeardBeforeTheCloseIsTriedOnceAtTheClose) {
+    auto machine = std::make_unique<FakeScoringMachine>();
+    ASSERT_TRUE(machine->listening);
+    const std::uint16_t port = machine->Port();
+    ScriptedAnnouncementSocket announcements;
+    int closed = 0;
+    int errors = 0;
+    StripClient client({.announcements = announcements,
+                        .connection = connection_,
+                        .pump = pump_,
+                        .appliers = nullptr,
+                        .ports = PortsWith(port)},
+                       {.Connected = {},
+                        .DataArrival = {},
+                        .Closed = [&] { ++closed; },
+                        .Error = [&] { ++errors; },
+                        .AnnouncementError = {}});
+    ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
+    announcements.Hear("127.0.0.1");
+    ASSERT_TRUE(WaitUntil([&] { return machine->Greeted(0); }));
+
+    announcements.Hear("127.0.0.1");  // ignored while up, and kept
+    EXPECT_EQ(machine->clients.size(), 1U);
+    machine->clients[0]->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return machine->Greeted(1); }));  // no announcement since
+    EXPECT_EQ(closed, 1);
+
+    // Heard while up, then the machine is gone for good: one silent try, then waiting.
+    announcements.Hear("127.0.0.1");
+    machine.reset();
+    ASSERT_TRUE(WaitUntil([&] { return closed == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return client.State() == ConnectionState::Closed; }));
+    EXPECT_EQ(errors, 0);
+
+    // Without an announcement heard while up, a close waits for the next one.
+    FakeScoringMachine again(port);
+    ASSERT_TRUE(again.listening);
+    announcements.Hear("127.0.0.1");
+    ASSERT_TRUE(WaitUntil([&] { return again.Greeted(0); }));
+    again.clients[0]->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return closed == 3; }));
+    EXPECT_EQ(client.State(), ConnectionState::Closed);  // no try was started
+    EXPECT_EQ(errors, 0);
 }
 
 }  // namespace

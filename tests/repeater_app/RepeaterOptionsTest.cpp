@@ -1,4 +1,4 @@
-// The repeater's command line: only the link log, and nothing it does not know.
+// The repeater's command line: the link log and named lamp ports, and nothing it does not know.
 #include <gtest/gtest.h>
 
 #include "repeater/app/RepeaterOptions.h"
@@ -12,9 +12,13 @@ TEST(RepeaterOptionsTest, TheLinkLogAndTheErrors) {
     EXPECT_FALSE(none.LinkLog || none.Help);
     EXPECT_EQ(std::get<RepeaterOptions>(parse({"--link-log", "link.log"})).LinkLog, "link.log");
     EXPECT_TRUE(std::get<RepeaterOptions>(parse({"--help"})).Help);
+    EXPECT_EQ(std::get<RepeaterOptions>(
+                  parse({"--lamp-port", "/dev/pts/3", "--link-log", "l", "--lamp-port", "x"}))
+                  .LampPorts,
+              (std::vector<std::string>{"/dev/pts/3", "x"}));
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--link-log"}, {"--link-log", ""}, {"--strip", "3"}, {"12"}}) {
+             {"--link-log"}, {"--link-log", ""}, {"--lamp-port"}, {"--strip", "3"}, {"12"}}) {
         EXPECT_TRUE(std::holds_alternative<RepeaterOptionsError>(parse(bad))) << bad[0];
     }
     EXPECT_NE(RepeaterUsage().find("--link-log"), std::string::npos);

@@ -69,6 +69,9 @@ TEST(SerialPortCatalogue, OffersOnlyPortsNamingALampBoxInNumberOrder) {
     };
     EXPECT_THAT(LampBoxPortsOf(ports), ::testing::ElementsAre("ttyUSB2", "ttyUSB3", "ttyUSB10"));
     EXPECT_THAT(LampBoxPortsOf({}), ::testing::IsEmpty());
+    // Ports the user names come after those found, once each.
+    EXPECT_THAT(WithNamedPorts({"ttyUSB2"}, {"/dev/pts/4", "ttyUSB2", "/dev/pts/4"}),
+                ::testing::ElementsAre("ttyUSB2", "/dev/pts/4"));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "tools/sheetgen/SampleSheets.h"
 #include "tools/sheetgen/SheetWriter.h"
 
+#include "tests/form/BuiltProgram.h"
+
 namespace vek {
 namespace {
 
@@ -25,8 +27,7 @@ struct ProgramRun {
 // `errors`: what the program writes to its error output is read with its output.
 ProgramRun RunDecode(const std::string& args, bool errors = false) {
     // Every program of the build, the tests included, lands in one folder.
-    const std::filesystem::path program =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vek-decode";
+    const std::filesystem::path program = testing::BuiltProgram("vek-decode");
     ProgramRun run;
     if (!std::filesystem::exists(program)) return run;
     FILE* pipe =

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/form/BuiltProgram.h"
 #include "tests/form/QtTestApp.h"
 
 namespace vek {
@@ -45,8 +46,7 @@ Printed Read(const QByteArray& out) {
 
 TEST(StandInModesProgramTest, EachModeEndsAndPrintsWhatAScriptReads) {
     TestApp();
-    const auto standIn =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vek-scoring-machine";
+    const auto standIn = testing::BuiltProgram("vek-scoring-machine");
     if (!std::filesystem::exists(standIn)) GTEST_SKIP() << "vek-scoring-machine is not built";
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());

@@ -222,9 +222,9 @@ std::optional<int> NextBoutRow(const ScoreSheetState& sheet) {
     return first;
 }
 
-// A fencer of the table or the team: the pictures are made for the pool's seats, so only the
-// flag is named.
-SideIdentity FlagOnlySide(const ScoreSheetState& sheet, int seat, const DemoFolder& folder) {
+// A fencer of the sheet with its flag, and with its photo and club logo when `pictures`.
+SideIdentity SideOf(const ScoreSheetState& sheet, int seat, const DemoFolder& folder,
+                    bool pictures) {
     SideIdentity side;
     const FencerEntry* fencer = sheet.FencerList.Find(seat);
     if (fencer == nullptr) return side;
@@ -232,7 +232,17 @@ SideIdentity FlagOnlySide(const ScoreSheetState& sheet, int seat, const DemoFold
     side.Country = fencer->CountryCode;
     side.ClubName = fencer->ClubName;
     side.FlagFile = folder.SentPath(DemoFlagFile(fencer->CountryCode));
+    if (pictures) {
+        side.PhotoFile = folder.SentPath(DemoPhotoFile(seat));
+        side.ClubLogoFile = folder.SentPath(DemoClubLogoFile(seat));
+    }
     return side;
+}
+
+// A fencer of the table or the team: the pictures are made for the pool's seats, so only the
+// flag is named.
+SideIdentity FlagOnlySide(const ScoreSheetState& sheet, int seat, const DemoFolder& folder) {
+    return SideOf(sheet, seat, folder, false);
 }
 
 // The sheet as it stands, written to the strip's sheet file and announced.
@@ -518,16 +528,7 @@ bool TeamLoop(LoopBuilder& b, ScoreSheetState& team, const LoopAt& at) {
 }  // namespace
 
 SideIdentity DemoFencerSide(const ScoreSheetState& sheet, int seat, const DemoFolder& folder) {
-    SideIdentity side;
-    const FencerEntry* fencer = sheet.FencerList.Find(seat);
-    if (fencer == nullptr) return side;
-    side.Name = fencer->DisplayName;
-    side.Country = fencer->CountryCode;
-    side.ClubName = fencer->ClubName;
-    side.PhotoFile = folder.SentPath(DemoPhotoFile(seat));
-    side.FlagFile = folder.SentPath(DemoFlagFile(fencer->CountryCode));
-    side.ClubLogoFile = folder.SentPath(DemoClubLogoFile(seat));
-    return side;
+    return SideOf(sheet, seat, folder, true);
 }
 
 ScoreSheetState DemoPool(const std::string& stripText) {

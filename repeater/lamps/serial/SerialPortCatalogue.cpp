@@ -57,12 +57,20 @@ std::vector<std::string> LampBoxPortsOf(std::vector<SerialPortListing> ports) {
     return names;
 }
 
+std::vector<std::string> WithNamedPorts(std::vector<std::string> found,
+                                        const std::vector<std::string>& named) {
+    for (const std::string& port : named) {
+        if (std::find(found.begin(), found.end(), port) == found.end()) found.push_back(port);
+    }
+    return found;
+}
+
 std::vector<std::string> QtSerialPortCatalogue::LampBoxPorts() {
     std::vector<SerialPortListing> ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         ports.push_back({info.portName().toStdString(), info.description().toStdString()});
     }
-    return LampBoxPortsOf(std::move(ports));
+    return WithNamedPorts(LampBoxPortsOf(std::move(ports)), namedPorts_);
 }
 
 }  // namespace vek

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vek {
@@ -16,6 +17,10 @@ struct SerialPortListing {
 // compared as numbers, so ttyUSB2 comes before ttyUSB10).
 std::vector<std::string> LampBoxPortsOf(std::vector<SerialPortListing> ports);
 
+// `found` followed by each of `named` not in it already, in the order given.
+std::vector<std::string> WithNamedPorts(std::vector<std::string> found,
+                                        const std::vector<std::string>& named);
+
 class SerialPortCatalogue {
 public:
     virtual ~SerialPortCatalogue() = default;
@@ -23,10 +28,16 @@ public:
     virtual std::vector<std::string> LampBoxPorts() = 0;
 };
 
-// The system's serial ports as Qt lists them.
+// The system's serial ports as Qt lists them, then the ports named by the user that are not
+// among them.
 class QtSerialPortCatalogue final : public SerialPortCatalogue {
 public:
+    explicit QtSerialPortCatalogue(std::vector<std::string> namedPorts = {})
+        : namedPorts_(std::move(namedPorts)) {}
     std::vector<std::string> LampBoxPorts() override;
+
+private:
+    std::vector<std::string> namedPorts_;
 };
 
 }  // namespace vek
