@@ -28,7 +28,7 @@ bool ReturnFreeMemory();
 // Stops, without a last call, when destroyed.
 class FreeMemoryReturner {
 public:
-    explicit FreeMemoryReturner(std::chrono::milliseconds period = std::chrono::seconds(20));
+    explicit FreeMemoryReturner(std::chrono::milliseconds period = std::chrono::seconds(10));
     ~FreeMemoryReturner();
     FreeMemoryReturner(const FreeMemoryReturner&) = delete;
     FreeMemoryReturner& operator=(const FreeMemoryReturner&) = delete;
