@@ -87,7 +87,7 @@ int main(int argc, char* argv[]) {
     }
 
     const vek::DataFolders folders =
-        vek::DataFolders::Under(vek::RunningProgramFolder().value_or("."));
+        vek::DataFolders::Under(vek::RunningProgramDataHome("vek-hub").Folder.string());
     const std::filesystem::path dataRoot = options.Data.value_or(folders.DataRoot);
     const std::filesystem::path namesFile =
         options.Names.value_or(dataRoot / vek::kStripNamesFileName);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "link/DataFolders.h"
 #include "link/LinkLog.h"
 #include "platform/KeyState.h"
 #include "platform/LongRunMemory.h"
@@ -65,9 +66,13 @@ int main(int argc, char** argv) {
     vek::LibFtdiBus ftdi;
     vek::QtSerialPortCatalogue serialPorts(options.LampPorts);
 
+    const vek::PreparedDataFolders data =
+        vek::PrepareDataFolders(vek::RunningProgramDataHome("vek-repeater"));
+    if (!data.Error.empty()) std::fprintf(stderr, "VekRepeater: %s\n", data.Error.c_str());
+
     bool ended = false;
     vek::RepeaterMain repeater(vek::RepeaterMainSetup{
-        .folders = vek::DataFolders::Under(vek::RunningProgramFolder().value_or(".")),
+        .folders = data.Folders,
         .platform = {.screenSaver = screenSaver,
                      .taskbar = taskbar,
                      .workArea = workArea,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "link/DataFolders.h"
 #include "link/LinkLog.h"
 #include "platform/FileDialog.h"
 #include "platform/KeyState.h"
@@ -48,8 +49,11 @@ int main(int argc, char** argv) {
     vek::QtKeyState keys;
     vek::QtFileDialog files;
 
+    const vek::PreparedDataFolders data =
+        vek::PrepareDataFolders(vek::RunningProgramDataHome("vek-scoreboard"));
+    if (!data.Error.empty()) std::fprintf(stderr, "VekScoreboard: %s\n", data.Error.c_str());
     vek::ScoreboardMain scoreboard(vek::ScoreboardMainSetup{
-        .folders = vek::DataFolders::Under(vek::RunningProgramFolder().value_or(".")),
+        .folders = data.Folders,
         .platform = {.taskbar = taskbar, .workArea = workArea, .keys = keys, .files = files},
         .endProcess = [] { QCoreApplication::exit(0); },
         .sheetLayouts = vek::ScoreboardSheetLayouts(),
