@@ -33,6 +33,36 @@ struct PortHolder {
     bool bound = false;
 };
 
+// An installed repeater: the package's defaults beside the program's folder, the user's data
+// folder elsewhere. It starts on the defaults copied to the user's folder and saves there.
+TEST(RepeaterStartTest, AnInstalledRepeaterRunsAndSavesInTheUsersDataFolder) {
+    QTemporaryDir root;
+    const std::filesystem::path prefix = root.path().toStdString();
+    const std::filesystem::path packaged = prefix / "usr/share/vek-repeater/NetRepData";
+    ASSERT_TRUE(WriteDefaultSounds(packaged / "sounds"));
+    std::filesystem::create_directories(prefix / "usr/bin");
+    const std::filesystem::path user = prefix / "home/.local/share";
+    const PreparedDataFolders data =
+        PrepareDataFolders(ChooseDataHome(prefix / "usr/bin", "vek-repeater", false, user));
+    ASSERT_EQ(data.Error, "");
+    EXPECT_EQ(data.Folders.SoundsFolder, (user / "vek-repeater/NetRepData/sounds/").string());
+
+    TestRepeater repeater(TestDesktop{.folders = data.Folders});
+    repeater.Main().Start();
+    EXPECT_EQ(repeater.Ends(), 0);
+    ASSERT_TRUE(repeater.Main().Setup().SaveSettings());
+    EXPECT_TRUE(std::filesystem::exists(repeater.Main().Setup().SoundsFile()));
+    EXPECT_EQ(repeater.Main().Setup().SoundsFile().parent_path(),
+              user / "vek-repeater/NetRepData/sounds");
+    EXPECT_FALSE(std::filesystem::exists(packaged / "sounds" / kSoundsFileName));
+    // The wave files came from the package.
+    for (const auto& entry : std::filesystem::directory_iterator(packaged / "sounds")) {
+        EXPECT_TRUE(std::filesystem::exists(user / "vek-repeater/NetRepData/sounds" /
+                                            entry.path().filename()))
+            << entry.path().filename();
+    }
+}
+
 TEST(RepeaterStartTest, StartsShownOnTheFirstFreeStripOfTheList) {
     TestRepeater repeater(TestDesktop{}, FreeStripPortMap({1, 2, 3}));
     WriteStripNames(repeater, "FINALS, \"Blue, Left\"\n");

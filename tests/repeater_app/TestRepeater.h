@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,8 @@ struct TestDesktop {
     std::string manualButton{};  // pressed in `ManualRez` when Shift is held
     bool defaultSounds = false;  // the default wave files in the sounds folder
     std::vector<test::FakeFtdiDevice> usbDevices{};
+    // Data folders other than those under the test's own folder (an installed program's).
+    std::optional<DataFolders> folders{};
 };
 
 // The program's parts as main wires them, with the end of the process counted instead. Its
@@ -114,7 +117,7 @@ public:
           picker_(desktop_.manualButton) {
         TestApp();
         bus_.devices = desktop_.usbDevices;
-        const DataFolders folders = DataFolders::Under(Folder());
+        const DataFolders folders = desktop_.folders.value_or(DataFolders::Under(Folder()));
         if (desktop_.defaultSounds) WriteDefaultSounds(folders.SoundsFolder);
         main_ = std::make_unique<RepeaterMain>(
             RepeaterMainSetup{.folders = folders,
