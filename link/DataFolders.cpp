@@ -63,9 +63,10 @@ bool FolderWritable(const std::filesystem::path& folder) {
 DataHome ChooseDataHome(const std::filesystem::path& programFolder, std::string_view package,
                         bool programFolderWritable, const std::filesystem::path& userDataFolder) {
     std::error_code ec;
-    const std::filesystem::path packaged =
-        programFolder.parent_path() / "share" / std::string(package) / "NetRepData";
-    const bool installed = std::filesystem::is_directory(packaged, ec);
+    const std::filesystem::path share =
+        programFolder.parent_path() / "share" / std::string(package);
+    const std::filesystem::path packaged = share / "NetRepData";
+    const bool installed = std::filesystem::is_directory(share, ec);
     if ((!installed && programFolderWritable) || userDataFolder.empty()) {
         return {.Folder = programFolder, .Seeds = std::nullopt};
     }
@@ -73,7 +74,7 @@ DataHome ChooseDataHome(const std::filesystem::path& programFolder, std::string_
     // A read-only copy with its own NetRepData beside it brings that along instead.
     const std::filesystem::path beside = programFolder / "NetRepData";
     if (installed) {
-        home.Seeds = packaged;
+        if (std::filesystem::is_directory(packaged, ec)) home.Seeds = packaged;
     } else if (std::filesystem::is_directory(beside, ec)) {
         home.Seeds = beside;
     }

@@ -27,9 +27,10 @@ struct DataFolders {
 std::optional<std::string> RunningProgramFolder();
 
 // Where a program keeps its NetRepData. A build or a portable copy keeps it beside the
-// program, as it always has. An installed program (its package's defaults in
-// `<program folder>/../share/<package>/NetRepData`) or one whose folder cannot be written keeps
-// it in the user's data folder, in a folder of its own, first filled from those defaults.
+// program, as it always has. An installed program (its package's files in
+// `<program folder>/../share/<package>/`) or one whose folder cannot be written keeps it in the
+// user's data folder, in a folder of its own, first filled from the package's defaults in
+// `share/<package>/NetRepData/`.
 struct DataHome {
     std::filesystem::path Folder;  // the folder NetRepData is under
     // The NetRepData whose files fill the data root on start, where the data root lacks them.

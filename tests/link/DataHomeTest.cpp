@@ -77,6 +77,8 @@ TEST_F(DataHomeTest, ABuildKeepsItsFolderAndAnInstalledOrReadOnlyProgramTheUsers
     fs::create_directories(installed);
     fs::create_directories(packaged);
     fs::create_directories(portable / "NetRepData");
+    fs::create_directories(root_ / "opt" / "bin");
+    fs::create_directories(root_ / "opt" / "share" / "vek-repeater" / "autostart");
     const fs::path user = root_ / "home" / ".local" / "share";
 
     const struct {
@@ -95,6 +97,8 @@ TEST_F(DataHomeTest, ABuildKeepsItsFolderAndAnInstalledOrReadOnlyProgramTheUsers
          portable / "NetRepData"},
         {"a read-only build without data", build, false, user, user / "vek-repeater", std::nullopt},
         {"no user's data folder", installed, false, fs::path(), installed, std::nullopt},
+        {"an installed program without defaults", root_ / "opt" / "bin", true, user,
+         user / "vek-repeater", std::nullopt},
     };
     for (const auto& c : cases) {
         const DataHome home = ChooseDataHome(c.program, "vek-repeater", c.writable, c.user);
