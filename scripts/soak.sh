@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A competition day on one strip, measured. VekRepeater, VekScoreboard and vek-hub follow the
 # same strip (the hub publishing to a broker of its own) on virtual displays, with SDL's disk
-# audio driver and emulated lamp boxes, while the scoring-machine stand-in plays a warm-up, the
-# day (soak), hostile input (chaos), a machine stopped and started again (flap) and last the
-# final state. For each program it prints messages applied, resident memory after the warm-up
+# audio driver and emulated lamp boxes, while the scoring-machine stand-in plays a warm-up (a
+# little of every phase), the day (soak), hostile input (chaos), a machine stopped and started
+# again (flap) and last the final state. For each program it prints messages applied, resident memory after the warm-up
 # and at the end, descriptors and threads before and after, CPU seconds, reconnects against
 # restarts, the slowest reconnect and whether it still runs; then it compares the pictures of
 # both display programs, and the hub's retained MQTT state and /api/strips, with those of
