@@ -1,6 +1,8 @@
 // The scoreboard's command line.
 #include "scoreboard/app/ScoreboardOptions.h"
 
+#include "link/Version.h"
+
 namespace vek {
 
 std::variant<ScoreboardOptions, ScoreboardOptionsError> ParseScoreboardOptions(
@@ -11,6 +13,8 @@ std::variant<ScoreboardOptions, ScoreboardOptionsError> ParseScoreboardOptions(
         const bool hasValue = i + 1 < args.size();
         if (arg == "--help" || arg == "-h") {
             options.Help = true;
+        } else if (arg == "--version") {
+            options.Version = true;
         } else if (arg == "--connect") {
             options.Connect = true;
         } else if (arg == "--strip" || arg == "--open" || arg == "--link-log") {
@@ -29,6 +33,7 @@ std::variant<ScoreboardOptions, ScoreboardOptionsError> ParseScoreboardOptions(
 
 std::string ScoreboardUsage() {
     return "usage: VekScoreboard [--strip TEXT] [--connect] [--open FILE] [--link-log FILE]\n"
+           "       VekScoreboard --help | --version\n"
            "\n"
            "The tournament desk's display of one strip: its live bout beside its pool sheet,\n"
            "elimination table or team relay sheet. Without options it starts with the first\n"
@@ -40,7 +45,12 @@ std::string ScoreboardUsage() {
            "  --open FILE   load a saved score sheet (.veks), as \"Load Saved File\" would\n"
            "  --link-log FILE  append a line to FILE when the link goes up or down, and the\n"
            "                count of messages applied every 2 seconds and on the way out\n"
-           "  --help        print this text\n";
+           "  --help        print this text\n"
+           "  --version     print the program's name and version\n";
+}
+
+std::string ScoreboardVersion() {
+    return VersionLine("VekScoreboard");
 }
 
 }  // namespace vek

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hub/app/HubOptions.h"
+#include "link/Version.h"
 
 namespace vek {
 namespace {
@@ -47,6 +48,9 @@ TEST(HubOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_FALSE(defaults.Data || defaults.Names || defaults.MqttCaFile || defaults.Config ||
                  defaults.LinkLog);
     EXPECT_TRUE(Parsed({"--help"}).Help);
+    // Neither asks for the strips the hub needs to run.
+    EXPECT_TRUE(Parsed({"--version"}).Version);
+    EXPECT_EQ(HubVersion(), "vek-hub " + std::string(kVekVersion) + "\n");
 }
 
 TEST(HubOptionsTest, TheCommandLineOverridesTheConfigurationFile) {
