@@ -12,7 +12,7 @@ namespace vek {
 namespace {
 
 constexpr const char* kUsage = R"usage(Usage: vek-hub --strips LIST [options]
-       vek-hub --help | --version
+  or:  vek-hub --help | --version
 
 Follows every strip of LIST and publishes them (MQTT, web view). The hub shares each strip's
 announcement port, so a VekScoreboard or VekRepeater on the same computer still hears its

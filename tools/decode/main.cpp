@@ -23,21 +23,21 @@
 namespace {
 
 constexpr const char* kUsage = R"usage(Usage: vek-decode stream FILE [--chunk N]
-       vek-decode sheet FILE [--shown [--lorez]]
-       vek-decode live [--strip TEXT] [--seconds N]
-       vek-decode --help | --version
+  or:  vek-decode sheet FILE [--shown [--lorez]]
+  or:  vek-decode live [--strip TEXT] [--seconds N]
+  or:  vek-decode --help | --version
 
-stream FILE   prints every message of a recorded bout-state stream (see vek-scoring-machine
-              record) as one JSON line, decoded as VekRepeater and VekScoreboard decode it.
-              The whole file is one arrival, or arrivals of N bytes with --chunk N, which
-              shows what split arrivals do: the decoder keeps no partial message.
-sheet FILE    prints a score-sheet file as one JSON document, read as VekScoreboard reads it.
-              With --shown, prints instead the sheet window VekScoreboard shows for the file
-              when the operator opens it with "Load Saved File": the large-screen windows, or
-              the small ones with --lorez.
-live          waits for the announcement of the strip's scoring machine, connects, greets,
-              and prints the messages as JSON lines as they arrive (until Ctrl+C, or for
-              --seconds N). --strip takes a number, a pod label (B3) or a name (default 1).
+  stream FILE   prints every message of a recorded bout-state stream (see vek-scoring-machine
+                record) as one JSON line, decoded as VekRepeater and VekScoreboard decode it.
+                The whole file is one arrival, or arrivals of N bytes with --chunk N, which
+                shows what split arrivals do: the decoder keeps no partial message.
+  sheet FILE    prints a score-sheet file as one JSON document, read as VekScoreboard reads it.
+                With --shown, prints instead the sheet window VekScoreboard shows for the file
+                when the operator opens it with "Load Saved File": the large-screen windows, or
+                the small ones with --lorez.
+  live          waits for the announcement of the strip's scoring machine, connects, greets,
+                and prints the messages as JSON lines as they arrive (until Ctrl+C, or for
+                --seconds N). --strip takes a number, a pod label (B3) or a name (default 1).
 
 Each line holds "offset" (of the message's first byte; in live mode counted from the
 connection's start) and "kind": identity, status, touch, clock, sheet, rest or discard.

@@ -63,12 +63,12 @@ bool IsIPv4(const std::string& text) {
 
 std::string StandInUsage() {
     return R"(Usage: vek-scoring-machine [demo] [options]
-       vek-scoring-machine replay FILE [options]
-       vek-scoring-machine record FILE [--seconds N] [options]
-       vek-scoring-machine soak [--count N] [--rate N] [--seed N] [--final-only] [options]
-       vek-scoring-machine chaos [--seconds N] [--rate N] [--seed N] [options]
-       vek-scoring-machine flap [--times N] [--min-gap MS] [--max-gap MS] [--seed N] [options]
-       vek-scoring-machine --help | --version
+  or:  vek-scoring-machine replay FILE [options]
+  or:  vek-scoring-machine record FILE [--seconds N] [options]
+  or:  vek-scoring-machine soak [--count N] [--rate N] [--seed N] [--final-only] [options]
+  or:  vek-scoring-machine chaos [--seconds N] [--rate N] [--seed N] [options]
+  or:  vek-scoring-machine flap [--times N] [--min-gap MS] [--max-gap MS] [--seed N] [options]
+  or:  vek-scoring-machine --help | --version
 
 Stands in for the scoring machine of a strip: announces its address once a second on the
 strip's announcement port (UDP 65536 - 2n for strip number n) and serves the bout-state

@@ -34,8 +34,8 @@ std::string Show(const vek::LampBoxKind& kind, const EmulatedLampBox::Snapshot& 
     return text;
 }
 
-constexpr const char* kUsage = R"usage(usage: vek-lampbox-emulator [io8|ior4|both] [--demo]
-       vek-lampbox-emulator --help | --version
+constexpr const char* kUsage = R"usage(Usage: vek-lampbox-emulator [io8|ior4|both] [--demo]
+  or:  vek-lampbox-emulator --help | --version
 
 Emulates a DLP-IO8 and a DLP-IOR4 lamp box (or only the one named) on pseudo-terminals,
 prints the port of each, then a line for every change of its lines or relays. VekRepeater
