@@ -144,6 +144,16 @@ verify user vek-repeater.service vek-scoreboard.service
 # The unpacked programs, run under Xvfb with a scratch home folder: $root holds every package
 # unpacked as installed (programs in $root/usr/bin, defaults in $root/usr/share/<package>).
 # ---------------------------------------------------------------------------------------------
+echo "== installed programs"
+if [ -x scripts/check-installed-programs.sh ]; then
+    installed_status=0
+    ./scripts/check-installed-programs.sh "$root" || installed_status=$?
+    case $installed_status in
+        0) ;;
+        77) echo "installed programs: not run, a tool is missing" >&2 ;;
+        *) fail "the installed programs" ;;
+    esac
+fi
 
 if ((failures)); then
     echo "packages: $failures check(s) failed" >&2
