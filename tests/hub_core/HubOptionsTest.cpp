@@ -79,7 +79,8 @@ TEST(HubOptionsTest, ThePackagedConfigurationIsReadAsItStandsAndWithEverySetting
         std::string(std::getenv("VEK_SOURCE_DIR")) + "/packaging/vek-hub.conf";
     const HubOptions as_installed = Parsed({"--config", packaged});
     EXPECT_EQ(as_installed.Strips, "1-8");
-    EXPECT_FALSE(as_installed.Data || as_installed.Names || as_installed.MqttPasswordFile);
+    EXPECT_EQ(as_installed.Data, "/var/lib/vek-hub");
+    EXPECT_FALSE(as_installed.Names || as_installed.MqttPasswordFile);
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -93,7 +94,6 @@ TEST(HubOptionsTest, ThePackagedConfigurationIsReadAsItStandsAndWithEverySetting
     }
     out.close();
     const HubOptions o = Parsed({"--config", all_on});
-    EXPECT_EQ(o.Data, "/var/lib/vek-hub/NetRepData");
     EXPECT_EQ(o.MqttUser, "vek-hub");
     EXPECT_EQ(o.MqttPasswordFile, "/run/credentials/vek-hub.service/mqtt-password");
     EXPECT_EQ(o.HttpPort, 8080);
