@@ -10,6 +10,7 @@ packages=(
     mosquitto mosquitto-clients libmosquitto-dev python3
     fonts-liberation xvfb xauth x11-apps imagemagick openbox tint2
     qt6-httpserver-dev qt6-websockets-dev
+    qt6-svg-dev help2man lintian desktop-file-utils dpkg-dev systemd
     chromium
 )
 

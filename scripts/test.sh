@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, the AddressSanitizer+UBSan build,
-# and the libFuzzer targets for a bounded time each.
+# Builds and runs every test: the normal build, the Debian packages made from it, the
+# AddressSanitizer+UBSan build, and the libFuzzer targets for a bounded time each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
@@ -24,6 +24,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 echo "== tests"
 (cd build && ctest --output-on-failure -j "$jobs") | tee build/ctest.log
+
+echo "== Debian packages"
+VEK_JOBS=$jobs ./scripts/check-packages.sh
 
 echo "== build (AddressSanitizer + UBSan)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON -DVEK_BENCHMARKS=OFF >/dev/null

@@ -6,10 +6,13 @@
 #include <functional>
 #include <map>
 
+#include "link/Version.h"
+
 namespace vek {
 namespace {
 
 constexpr const char* kUsage = R"usage(Usage: vek-hub --strips LIST [options]
+  or:  vek-hub --help | --version
 
 Follows every strip of LIST and publishes them (MQTT, web view). The hub shares each strip's
 announcement port, so a VekScoreboard or VekRepeater on the same computer still hears its
@@ -31,6 +34,7 @@ strip when the scoring machine sends its announcements to the broadcast address.
   --config FILE            the same settings as "key = value" lines (key: the option's name
                            without "--"; "#" starts a comment); options override the file
   --help                   this text
+  --version                the program's name and version
 
 Exit codes: 0 done, 1 no strip could be listened to, 2 bad usage.
 )usage";
@@ -125,6 +129,10 @@ std::variant<HubOptions, HubOptionsError> ParseHubOptions(const std::vector<std:
             o.Help = true;
             return o;
         }
+        if (arg == "--version") {
+            o.Version = true;
+            return o;
+        }
         if (arg.rfind("--", 0) != 0) return HubOptionsError{"unexpected argument \"" + arg + "\""};
         std::string key = arg.substr(2);
         std::string value;
@@ -162,6 +170,10 @@ std::variant<HubOptions, HubOptionsError> ParseHubOptions(const std::vector<std:
 
 std::string HubUsage() {
     return kUsage;
+}
+
+std::string HubVersion() {
+    return VersionLine("vek-hub");
 }
 
 }  // namespace vek

@@ -25,6 +25,7 @@ struct HubOptions {
     std::optional<std::filesystem::path> Config;
     std::optional<std::filesystem::path> LinkLog;  // records the links going up and down
     bool Help = false;
+    bool Version = false;
 };
 
 struct HubOptionsError {
@@ -37,5 +38,6 @@ struct HubOptionsError {
 std::variant<HubOptions, HubOptionsError> ParseHubOptions(const std::vector<std::string>& args);
 
 std::string HubUsage();
+std::string HubVersion();  // what --version prints
 
 }  // namespace vek

@@ -85,6 +85,10 @@ int main(int argc, char* argv[]) {
         std::cout << vek::HubUsage();
         return 0;
     }
+    if (options.Version) {
+        std::cout << vek::HubVersion();
+        return 0;
+    }
 
     const vek::DataFolders folders =
         vek::DataFolders::Under(vek::RunningProgramDataHome("vek-hub").Folder.string());

@@ -15,6 +15,7 @@ struct RepeaterOptions {
     // behind an adapter that tells nothing, or the lamp-box emulator's pseudo-terminal.
     std::vector<std::string> LampPorts;
     bool Help = false;
+    bool Version = false;
 };
 
 struct RepeaterOptionsError {
@@ -27,5 +28,9 @@ std::variant<RepeaterOptions, RepeaterOptionsError> ParseRepeaterOptions(
     const std::vector<std::string>& args);
 
 std::string RepeaterUsage();
+
+// The text --help or --version asks for when either is among `args` (the whole command line,
+// Qt's arguments too), so that it is printed before anything needs a display.
+std::optional<std::string> RepeaterInformation(const std::vector<std::string>& args);
 
 }  // namespace vek

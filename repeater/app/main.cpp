@@ -27,6 +27,11 @@
 
 int main(int argc, char** argv) {
     vek::KeepLargeBlocksMapped();
+    // Answered before the QApplication, which needs a display.
+    if (const auto text = vek::RepeaterInformation({argv + 1, argv + argc})) {
+        std::fputs(text->c_str(), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     // Qt has taken its own arguments (-platform, -display...) out of argv.
     const std::vector<std::string> args(argv + 1, argv + argc);

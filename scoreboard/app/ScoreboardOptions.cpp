@@ -1,6 +1,8 @@
 // The scoreboard's command line.
 #include "scoreboard/app/ScoreboardOptions.h"
 
+#include "link/Version.h"
+
 namespace vek {
 
 std::variant<ScoreboardOptions, ScoreboardOptionsError> ParseScoreboardOptions(
@@ -11,6 +13,8 @@ std::variant<ScoreboardOptions, ScoreboardOptionsError> ParseScoreboardOptions(
         const bool hasValue = i + 1 < args.size();
         if (arg == "--help" || arg == "-h") {
             options.Help = true;
+        } else if (arg == "--version") {
+            options.Version = true;
         } else if (arg == "--connect") {
             options.Connect = true;
         } else if (arg == "--strip" || arg == "--open" || arg == "--link-log") {
@@ -28,19 +32,25 @@ std::variant<ScoreboardOptions, ScoreboardOptionsError> ParseScoreboardOptions(
 }
 
 std::string ScoreboardUsage() {
-    return "usage: VekScoreboard [--strip TEXT] [--connect] [--open FILE] [--link-log FILE]\n"
+    return "Usage: VekScoreboard [--strip TEXT] [--connect] [--open FILE] [--link-log FILE]\n"
+           "  or:  VekScoreboard --help | --version\n"
            "\n"
            "The tournament desk's display of one strip: its live bout beside its pool sheet,\n"
            "elimination table or team relay sheet. Without options it starts with the first\n"
            "strip selected and waits for the operator.\n"
            "\n"
-           "  --strip TEXT  select this strip at start-up: a number (12), a pod label (B3)\n"
-           "                or a name of the strip names file\n"
-           "  --connect     then press \"Connect to Selected Strip\"\n"
-           "  --open FILE   load a saved score sheet (.veks), as \"Load Saved File\" would\n"
+           "  --strip TEXT     select this strip at start-up: a number (12), a pod label (B3)\n"
+           "                   or a name of the strip names file\n"
+           "  --connect        then press \"Connect to Selected Strip\"\n"
+           "  --open FILE      load a saved score sheet (.veks), as \"Load Saved File\" would\n"
            "  --link-log FILE  append a line to FILE when the link goes up or down, and the\n"
-           "                count of messages applied every 2 seconds and on the way out\n"
-           "  --help        print this text\n";
+           "                   count of messages applied every 2 seconds and on the way out\n"
+           "  --help           print this text\n"
+           "  --version        print the program's name and version\n";
+}
+
+std::string ScoreboardVersion() {
+    return VersionLine("VekScoreboard");
 }
 
 }  // namespace vek

@@ -15,6 +15,7 @@ struct ScoreboardOptions {
     std::optional<std::string> Open;     // a saved score sheet, loaded as "Load Saved File" would
     std::optional<std::string> LinkLog;  // a file that records the link going up and down
     bool Help = false;
+    bool Version = false;
 };
 
 struct ScoreboardOptionsError {
@@ -26,5 +27,6 @@ std::variant<ScoreboardOptions, ScoreboardOptionsError> ParseScoreboardOptions(
     const std::vector<std::string>& args);
 
 std::string ScoreboardUsage();
+std::string ScoreboardVersion();  // what --version prints
 
 }  // namespace vek

@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
         std::fputs(vek::ScoreboardUsage().c_str(), stdout);
         return 0;
     }
+    if (options.Version) {
+        std::fputs(vek::ScoreboardVersion().c_str(), stdout);
+        return 0;
+    }
 
     std::optional<vek::LinkLog> linkLog;
     if (options.LinkLog) {

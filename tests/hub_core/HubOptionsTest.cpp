@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "hub/app/HubOptions.h"
+#include "link/Version.h"
 
 namespace vek {
 namespace {
@@ -47,6 +49,9 @@ TEST(HubOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_FALSE(defaults.Data || defaults.Names || defaults.MqttCaFile || defaults.Config ||
                  defaults.LinkLog);
     EXPECT_TRUE(Parsed({"--help"}).Help);
+    // Neither asks for the strips the hub needs to run.
+    EXPECT_TRUE(Parsed({"--version"}).Version);
+    EXPECT_EQ(HubVersion(), "vek-hub " + std::string(kVekVersion) + "\n");
 }
 
 TEST(HubOptionsTest, TheCommandLineOverridesTheConfigurationFile) {
@@ -65,6 +70,33 @@ TEST(HubOptionsTest, TheCommandLineOverridesTheConfigurationFile) {
     EXPECT_EQ(o.MqttPort, 1999);
     EXPECT_EQ(o.MqttPasswordFile, "/etc/vek/mqtt.pw");
     EXPECT_EQ(o.Config, config);
+}
+
+// The configuration file the package installs for the service, as it stands and with each
+// commented setting switched on.
+TEST(HubOptionsTest, ThePackagedConfigurationIsReadAsItStandsAndWithEverySettingOn) {
+    const std::string packaged =
+        std::string(std::getenv("VEK_SOURCE_DIR")) + "/packaging/vek-hub.conf";
+    const HubOptions as_installed = Parsed({"--config", packaged});
+    EXPECT_EQ(as_installed.Strips, "1-8");
+    EXPECT_EQ(as_installed.Data, "/var/lib/vek-hub");
+    EXPECT_FALSE(as_installed.Names || as_installed.MqttPasswordFile);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string all_on = dir.filePath("all-on.conf").toStdString();
+    std::ifstream in(packaged);
+    std::ofstream out(all_on);
+    for (std::string line; std::getline(in, line);) {
+        // "#key = value" is a setting switched off; "# text" is a comment.
+        const bool setting = line.size() > 1 && line[0] == '#' && line[1] != ' ';
+        out << (setting ? line.substr(1) : line) << "\n";
+    }
+    out.close();
+    const HubOptions o = Parsed({"--config", all_on});
+    EXPECT_EQ(o.MqttUser, "vek-hub");
+    EXPECT_EQ(o.MqttPasswordFile, "/run/credentials/vek-hub.service/mqtt-password");
+    EXPECT_EQ(o.HttpPort, 8080);
 }
 
 TEST(HubOptionsTest, RefusesWhatItCannotUseInOneLine) {

@@ -1,6 +1,7 @@
 // The repeater's command line: the link log and named lamp ports, and nothing it does not know.
 #include <gtest/gtest.h>
 
+#include "link/Version.h"
 #include "repeater/app/RepeaterOptions.h"
 
 namespace vek {
@@ -22,6 +23,27 @@ TEST(RepeaterOptionsTest, TheLinkLogAndTheErrors) {
         EXPECT_TRUE(std::holds_alternative<RepeaterOptionsError>(parse(bad))) << bad[0];
     }
     EXPECT_NE(RepeaterUsage().find("--link-log"), std::string::npos);
+}
+
+// --help and --version are answered before the QApplication exists, from the whole command
+// line with Qt's own arguments still in it.
+TEST(RepeaterOptionsTest, HelpAndVersionAreFoundAmongQtsArguments) {
+    EXPECT_TRUE(std::get<RepeaterOptions>(ParseRepeaterOptions({"--version"})).Version);
+    const std::string version = "VekRepeater " + std::string(kVekVersion) + "\n";
+    const struct {
+        std::vector<std::string> args;
+        std::optional<std::string> text;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"-platform", "offscreen", "--link-log", "l"}, std::nullopt},
+        {{"-platform", "offscreen", "--version"}, version},
+        {{"--version", "--help"}, version},
+        {{"--link-log", "l", "-h"}, RepeaterUsage()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RepeaterInformation(c.args), c.text) << ::testing::PrintToString(c.args);
+    }
+    EXPECT_NE(RepeaterUsage().find("--version"), std::string::npos);
 }
 
 }  // namespace

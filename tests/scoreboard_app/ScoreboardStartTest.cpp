@@ -4,6 +4,7 @@
 
 #include <QUdpSocket>
 
+#include "link/Version.h"
 #include "scoreboard/app/ScoreboardOptions.h"
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
@@ -264,6 +265,8 @@ TEST(ScoreboardOptionsTest, TheDeskPcsOptionsAndTheirErrors) {
     EXPECT_EQ(all.Open, "/data/strip12.veks");
     EXPECT_EQ(all.LinkLog, "link.log");
     EXPECT_TRUE(std::get<ScoreboardOptions>(parse({"--help"})).Help);
+    EXPECT_TRUE(std::get<ScoreboardOptions>(parse({"--strip", "3", "--version"})).Version);
+    EXPECT_EQ(ScoreboardVersion(), "VekScoreboard " + std::string(kVekVersion) + "\n");
 
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {"--strip"}, {"--open"}, {"--strip", ""}, {"--link-log"}, {"--bogus"}, {"12"}}) {

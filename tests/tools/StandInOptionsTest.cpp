@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "link/Version.h"
+
 namespace vek {
 namespace {
 
@@ -61,6 +63,8 @@ TEST(StandInOptionsTest, DefaultsAndStripPorts) {
     EXPECT_TRUE(Parse({}).Strips.empty());
 
     EXPECT_EQ(Parse({"--rate", "3", "--help"}).Mode, StandInMode::Help);
+    EXPECT_EQ(Parse({"soak", "--version"}).Mode, StandInMode::Version);
+    EXPECT_EQ(StandInVersion(), "vek-scoring-machine " + std::string(kVekVersion) + "\n");
 }
 
 TEST(StandInOptionsTest, SoakChaosAndFlapTakeTheirOwnOptionsAndDefaults) {

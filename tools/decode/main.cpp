@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "link/StripLabels.h"
+#include "link/Version.h"
 #include "platform/SignalStop.h"
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "scoreboard/loader/SheetPreview.h"
@@ -22,20 +23,21 @@
 namespace {
 
 constexpr const char* kUsage = R"usage(Usage: vek-decode stream FILE [--chunk N]
-       vek-decode sheet FILE [--shown [--lorez]]
-       vek-decode live [--strip TEXT] [--seconds N]
+  or:  vek-decode sheet FILE [--shown [--lorez]]
+  or:  vek-decode live [--strip TEXT] [--seconds N]
+  or:  vek-decode --help | --version
 
-stream FILE   prints every message of a recorded bout-state stream (see vek-scoring-machine
-              record) as one JSON line, decoded as VekRepeater and VekScoreboard decode it.
-              The whole file is one arrival, or arrivals of N bytes with --chunk N, which
-              shows what split arrivals do: the decoder keeps no partial message.
-sheet FILE    prints a score-sheet file as one JSON document, read as VekScoreboard reads it.
-              With --shown, prints instead the sheet window VekScoreboard shows for the file
-              when the operator opens it with "Load Saved File": the large-screen windows, or
-              the small ones with --lorez.
-live          waits for the announcement of the strip's scoring machine, connects, greets,
-              and prints the messages as JSON lines as they arrive (until Ctrl+C, or for
-              --seconds N). --strip takes a number, a pod label (B3) or a name (default 1).
+  stream FILE   prints every message of a recorded bout-state stream (see vek-scoring-machine
+                record) as one JSON line, decoded as VekRepeater and VekScoreboard decode it.
+                The whole file is one arrival, or arrivals of N bytes with --chunk N, which
+                shows what split arrivals do: the decoder keeps no partial message.
+  sheet FILE    prints a score-sheet file as one JSON document, read as VekScoreboard reads it.
+                With --shown, prints instead the sheet window VekScoreboard shows for the file
+                when the operator opens it with "Load Saved File": the large-screen windows, or
+                the small ones with --lorez.
+  live          waits for the announcement of the strip's scoring machine, connects, greets,
+                and prints the messages as JSON lines as they arrive (until Ctrl+C, or for
+                --seconds N). --strip takes a number, a pod label (B3) or a name (default 1).
 
 Each line holds "offset" (of the message's first byte; in live mode counted from the
 connection's start) and "kind": identity, status, touch, clock, sheet, rest or discard.
@@ -59,6 +61,8 @@ by its name with its index in parentheses for a member of an array ("Pl(3)", "FN
 "text", "visible", "enabled", "back" and "fore" (#RRGGBB), and for lists and combo boxes
 "items" and "selected" (-1: none). Timers and the live box (fraBox and what it holds) are
 left out.
+
+--help prints this text, --version the program's name and version.
 
 Exit codes: 0 done, 1 a file could not be read or the strip not listened to, 2 bad usage.
 )usage";
@@ -132,6 +136,10 @@ int main(int argc, char** argv) {
     if (args.empty()) return Usage("a command is needed");
     if (args[0] == "--help" || args[0] == "-h") {
         std::cout << kUsage;
+        return 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << vek::VersionLine("vek-decode");
         return 0;
     }
     const std::string& command = args[0];

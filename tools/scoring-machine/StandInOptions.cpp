@@ -10,6 +10,7 @@
 #include <set>
 
 #include "link/StripLabels.h"
+#include "link/Version.h"
 
 namespace vek {
 namespace {
@@ -62,11 +63,12 @@ bool IsIPv4(const std::string& text) {
 
 std::string StandInUsage() {
     return R"(Usage: vek-scoring-machine [demo] [options]
-       vek-scoring-machine replay FILE [options]
-       vek-scoring-machine record FILE [--seconds N] [options]
-       vek-scoring-machine soak [--count N] [--rate N] [--seed N] [--final-only] [options]
-       vek-scoring-machine chaos [--seconds N] [--rate N] [--seed N] [options]
-       vek-scoring-machine flap [--times N] [--min-gap MS] [--max-gap MS] [--seed N] [options]
+  or:  vek-scoring-machine replay FILE [options]
+  or:  vek-scoring-machine record FILE [--seconds N] [options]
+  or:  vek-scoring-machine soak [--count N] [--rate N] [--seed N] [--final-only] [options]
+  or:  vek-scoring-machine chaos [--seconds N] [--rate N] [--seed N] [options]
+  or:  vek-scoring-machine flap [--times N] [--min-gap MS] [--max-gap MS] [--seed N] [options]
+  or:  vek-scoring-machine --help | --version
 
 Stands in for the scoring machine of a strip: announces its address once a second on the
 strip's announcement port (UDP 65536 - 2n for strip number n) and serves the bout-state
@@ -132,9 +134,14 @@ Options:
   --max-gap MS       flap: longest gap between runs (default 500)
   --run-ms MS        flap: how long each run serves (default 1500)
   --help             this text
+  --version          the program's name and version
 
 Ctrl+C (SIGINT) or SIGTERM stops it. Bad options exit with code 2.
 )";
+}
+
+std::string StandInVersion() {
+    return VersionLine("vek-scoring-machine");
 }
 
 std::variant<StandInOptions, OptionsError> ParseStandInOptions(
@@ -153,6 +160,10 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
         };
         if (arg == "--help" || arg == "-h") {
             options.Mode = StandInMode::Help;
+            return options;
+        }
+        if (arg == "--version") {
+            options.Mode = StandInMode::Version;
             return options;
         }
         if (arg == "--broadcast") {

@@ -12,7 +12,7 @@
 
 namespace vek {
 
-enum class StandInMode : std::uint8_t { Demo, Replay, Record, Soak, Chaos, Flap, Help };
+enum class StandInMode : std::uint8_t { Demo, Replay, Record, Soak, Chaos, Flap, Help, Version };
 
 // Another strip whose clients get the same bout (two clients of one strip on one computer
 // cannot both listen on its announcement port; the second takes the next strip).
@@ -68,5 +68,6 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
     const std::vector<std::string>& args);
 
 std::string StandInUsage();
+std::string StandInVersion();  // what --version prints
 
 }  // namespace vek

@@ -361,6 +361,10 @@ int main(int argc, char** argv) {
         std::cout << vek::StandInUsage();
         return 0;
     }
+    if (options.Mode == vek::StandInMode::Version) {
+        std::cout << vek::StandInVersion();
+        return 0;
+    }
 
     // No window is ever shown: the GUI application is only there to draw the pictures.
     int qtArgc = 3;

@@ -34,6 +34,11 @@ enum class Weapon { Foil, Epee, Sabre };
 void PaintWeaponSilhouette(QPainter& painter, Weapon weapon, const QRectF& box);
 QImage DrawWeaponPicture(Weapon weapon);
 
+// Two weapons crossed at `centre`, guards low and points high, the second the mirror image of
+// the first; `angle` in degrees from the horizontal.
+void PaintCrossedBlades(QPainter& painter, Weapon weapon, QPointF centre, qreal length,
+                        qreal height, qreal angle);
+
 QImage DrawSpeaker(bool muted);
 QImage DrawLogo();
 QImage DrawSplash();

@@ -10,21 +10,6 @@ namespace {
 
 const QColor kGold(0xD4, 0xAF, 0x37);
 
-// Two weapons crossed at `centre`, guards low and points high, the second the mirror image of
-// the first.
-void PaintCrossedBlades(QPainter& p, Weapon weapon, QPointF centre, qreal length, qreal height,
-                        qreal angle) {
-    const QRectF box(-length / 2, -height / 2, length, height);
-    for (const bool mirrored : {false, true}) {
-        p.save();
-        p.translate(centre);
-        if (mirrored) p.scale(-1, 1);
-        p.rotate(-angle);
-        PaintWeaponSilhouette(p, weapon, box);
-        p.restore();
-    }
-}
-
 // A laurel branch of leaves along an arc around `centre`, from `from_deg` to `to_deg`
 // (degrees, clockwise on the screen).
 void PaintLaurel(QPainter& p, QPointF centre, qreal radius, qreal from_deg, qreal to_deg) {
@@ -57,6 +42,19 @@ void PaintLaurel(QPainter& p, QPointF centre, qreal radius, qreal from_deg, qrea
 }
 
 }  // namespace
+
+void PaintCrossedBlades(QPainter& p, Weapon weapon, QPointF centre, qreal length, qreal height,
+                        qreal angle) {
+    const QRectF box(-length / 2, -height / 2, length, height);
+    for (const bool mirrored : {false, true}) {
+        p.save();
+        p.translate(centre);
+        if (mirrored) p.scale(-1, 1);
+        p.rotate(-angle);
+        PaintWeaponSilhouette(p, weapon, box);
+        p.restore();
+    }
+}
 
 QImage DrawLogo() {
     // The logo element is 3195x1605 twips (about 213x107 pixels at 1024x768).

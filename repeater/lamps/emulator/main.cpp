@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "form/qt/QtScheduler.h"
+#include "link/Version.h"
 #include "repeater/lamps/RepeaterLampOutputs.h"
 #include "repeater/lamps/emulator/EmulatedLampBox.h"
 #include "repeater/lamps/ftdi/LibFtdiBus.h"
@@ -33,8 +34,22 @@ std::string Show(const vek::LampBoxKind& kind, const EmulatedLampBox::Snapshot& 
     return text;
 }
 
+constexpr const char* kUsage = R"usage(Usage: vek-lampbox-emulator [io8|ior4|both] [--demo]
+  or:  vek-lampbox-emulator --help | --version
+
+Emulates a DLP-IO8 and a DLP-IOR4 lamp box (or only the one named) on pseudo-terminals,
+prints the port of each, then a line for every change of its lines or relays. VekRepeater
+drives them when started with --lamp-port PORT for each port printed.
+
+  io8, ior4, both  the boxes to emulate (default both)
+  --demo           also drive them as the repeater would, with a round of touches every
+                   0.8 s, printing the lamp commands sent
+  --help           print this text
+  --version        print the program's name and version
+)usage";
+
 int Usage() {
-    std::fprintf(stderr, "usage: vek-lampbox-emulator [io8|ior4|both] [--demo]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -70,6 +85,12 @@ int main(int argc, char** argv) {
             io8 = ior4 = true;
         } else if (std::strcmp(argv[i], "--demo") == 0) {
             demo = true;
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs(vek::VersionLine("vek-lampbox-emulator").c_str(), stdout);
+            return 0;
         } else {
             return Usage();
         }
