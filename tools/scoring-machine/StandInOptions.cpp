@@ -43,13 +43,14 @@ bool OptionFits(const std::string& option, StandInMode mode) {
         return in({M::Soak});
     }
     if (option == "--seed") return in({M::Soak, M::Chaos, M::Flap});
+    if (option == "--lamp-every" || option == "--pool") return in({M::Feed});
     if (option == "--times" || option == "--min-gap" || option == "--max-gap" ||
         option == "--run-ms") {
         return in({M::Flap});
     }
     // The older commands took these without using them; the newer ones say so.
     if (option == "--seconds" || option == "--rate") return !in({M::Flap});
-    if (option == "--also-strip") return !in({M::Flap});
+    if (option == "--also-strip") return !in({M::Flap, M::Feed});
     return true;
 }
 
@@ -68,6 +69,7 @@ std::string StandInUsage() {
   or:  vek-scoring-machine soak [--count N] [--rate N] [--seed N] [--final-only] [options]
   or:  vek-scoring-machine chaos [--seconds N] [--rate N] [--seed N] [options]
   or:  vek-scoring-machine flap [--times N] [--min-gap MS] [--max-gap MS] [--seed N] [options]
+  or:  vek-scoring-machine feed [--rate N] [--lamp-every MS] [--seconds N] [--pool N] [options]
   or:  vek-scoring-machine --help | --version
 
 Stands in for the scoring machine of a strip: announces its address once a second on the
@@ -100,8 +102,14 @@ Commands:
                  --min-gap and --max-gap ms after each run of --run-ms ms; each run serves
                  a short bout and prints "restart N EPOCH-MS" when it starts announcing and
                  "reconnect N MS" for each client that greets
+  feed           one steady bout for --seconds, to measure what following it costs a
+                 program: the clock running down from 3:00 at --rate messages a second
+                 (starting over when it runs out), the left and right lamps lit for
+                 --lamp-every ms and then out as long, the fencers with their names, clubs,
+                 photos and flags, a score of 3:2 and the strip's pool sheet of --pool
+                 fencers; a client that joins gets the bout as it stands
 
-soak, chaos and flap print a summary last, one "key value" a line on standard output;
+soak, chaos, flap and feed print a summary last, one "key value" a line on standard output;
 everything else goes to standard error.
 
 Options:
@@ -117,13 +125,15 @@ Options:
   --rate N           demo: clock messages a second (default 10, above 0);
                      replay: messages a second, 0 for all at once (default 10);
                      soak: messages a second, 0 for as fast as the slowest client reads
-                     (default 0); chaos: acts a second (default 20, above 0)
-  --data DIR         demo, soak, chaos, flap: data folder for pictures and score sheets
+                     (default 0); chaos: acts a second (default 20, above 0);
+                     feed: clock messages a second, 0 for a clock that stands (default 10)
+  --data DIR         demo, soak, chaos, flap, feed: data folder for pictures and score sheets
                      (default ./VekTVdata)
   --windows-paths    name files as C:\VekTVdata\... instead of local absolute paths
   --seconds N        record: how long to capture once connected (default 60);
                      chaos: how long to run (default 60); soak: the longest the day may
-                     take before it is cut short and the final state sent (default 3600)
+                     take before it is cut short and the final state sent (default 3600);
+                     feed: how long to run, 0 until stopped (default 60)
   --count N          soak: messages of the day (default 1000000)
   --final-only       soak: send only the final state (what a fresh program compares against)
   --linger S         soak: exit S seconds after the final state (default: serve until stopped)
@@ -133,6 +143,8 @@ Options:
   --min-gap MS       flap: shortest gap between runs (default 50)
   --max-gap MS       flap: longest gap between runs (default 500)
   --run-ms MS        flap: how long each run serves (default 1500)
+  --lamp-every MS    feed: how long the lamps stay lit, and then out (default 2000; 0: never)
+  --pool N           feed: fencers of the pool sheet, 4 to 16 (default 16)
   --help             this text
   --version          the program's name and version
 
@@ -174,7 +186,8 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
             options.FinalOnly = true;
             given.insert(arg);
         } else if (arg == "--count" || arg == "--seed" || arg == "--times" || arg == "--min-gap" ||
-                   arg == "--max-gap" || arg == "--run-ms" || arg == "--clients") {
+                   arg == "--max-gap" || arg == "--run-ms" || arg == "--clients" ||
+                   arg == "--lamp-every" || arg == "--pool") {
             const std::optional<std::string> v = value();
             if (!v) return OptionsError{arg + " needs a value"};
             const std::optional<std::uint64_t> n = ReadWhole(*v);
@@ -198,6 +211,11 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
                 fits = small(options.MaxGapMs, 0);
             } else if (arg == "--run-ms") {
                 fits = small(options.RunMs, 10);
+            } else if (arg == "--lamp-every") {
+                fits = small(options.LampEveryMs, 0) &&
+                       (options.LampEveryMs == 0 || options.LampEveryMs >= 10);
+            } else if (arg == "--pool") {
+                fits = small(options.PoolSize, 4) && options.PoolSize <= 16;
             } else {
                 fits = small(options.WaitForClients, 0);
             }
@@ -262,6 +280,8 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
             options.Mode = StandInMode::Chaos;
         } else if (command == "flap") {
             options.Mode = StandInMode::Flap;
+        } else if (command == "feed") {
+            options.Mode = StandInMode::Feed;
         } else {
             return OptionsError{"unknown command: " + command};
         }

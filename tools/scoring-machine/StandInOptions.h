@@ -12,7 +12,17 @@
 
 namespace vek {
 
-enum class StandInMode : std::uint8_t { Demo, Replay, Record, Soak, Chaos, Flap, Help, Version };
+enum class StandInMode : std::uint8_t {
+    Demo,
+    Replay,
+    Record,
+    Soak,
+    Chaos,
+    Flap,
+    Feed,
+    Help,
+    Version
+};
 
 // Another strip whose clients get the same bout (two clients of one strip on one computer
 // cannot both listen on its announcement port; the second takes the next strip).
@@ -33,12 +43,14 @@ struct StandInOptions {
     std::string Host = "127.0.0.1";  // announced, and listened on
     std::string To = "127.0.0.1";    // where announcements go
     bool Broadcast = false;          // announcements to the broadcast address instead
-    // demo: clock messages a second; replay and soak: messages a second (soak: 0, as fast as
-    // the clients read); chaos: acts a second.
+    // demo and feed: clock messages a second (feed: 0, the clock stands); replay and soak:
+    // messages a second (soak: 0, as fast as the clients read); chaos: acts a second.
     double Rate = 10;
     std::filesystem::path Data = "VekTVdata";
     bool WindowsPaths = false;
-    double Seconds = 60;  // record: capture once connected; chaos: run; soak: most for the day
+    // record: capture once connected; chaos and feed: run (feed: 0, until stopped); soak: most
+    // for the day
+    double Seconds = 60;
     std::vector<AlsoServedStrip> AlsoStrips;  // demo and replay
     // demo --strips: every strip its own bout, announcer and server; the first is also in
     // `Strip`, `StripNumber` and the ports.
@@ -56,6 +68,9 @@ struct StandInOptions {
     int MinGapMs = 50;
     int MaxGapMs = 500;
     int RunMs = 1500;
+    // feed
+    int LampEveryMs = 2000;  // the lamps light for this long, then stay out as long (0: never)
+    int PoolSize = 16;
 };
 
 struct OptionsError {

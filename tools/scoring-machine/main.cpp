@@ -1,5 +1,6 @@
-// vek-scoring-machine: stands in for a strip's scoring machine (demo, replay, record, and the
-// soak, chaos and flap modes that try the programs for a long day).
+// vek-scoring-machine: stands in for a strip's scoring machine (demo, replay, record, the
+// soak, chaos and flap modes that try the programs for a long day, and the steady feed that
+// measures what a bout costs them).
 #include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -18,6 +19,7 @@
 #include "tools/scoring-machine/ClientHub.h"
 #include "tools/scoring-machine/DemoPictures.h"
 #include "tools/scoring-machine/DemoRunner.h"
+#include "tools/scoring-machine/FeedRunner.h"
 #include "tools/scoring-machine/FlapRunner.h"
 #include "tools/scoring-machine/Recorder.h"
 #include "tools/scoring-machine/ReplayRunner.h"
@@ -346,6 +348,38 @@ int RunFlap(QGuiApplication& app, const StandInOptions& o) {
     return code;
 }
 
+int RunFeed(QGuiApplication& app, const StandInOptions& o) {
+    const vek::DemoFolder folder(o.Data, o.WindowsPaths);
+    vek::FeedPace pace{.Rate = o.Rate,
+                       .LampEveryMs = o.LampEveryMs,
+                       .Seconds = o.Seconds,
+                       .PoolSize = o.PoolSize,
+                       .StripNumber = o.StripNumber,
+                       .StripText = o.Strip};
+    for (const std::string& failed :
+         vek::WriteDemoPictures(folder, vek::MakeFeedBout(pace, folder).Pool)) {
+        Say("could not write " + QString::fromStdString(failed));
+    }
+    Say("data folder " + QString::fromStdString(folder.Local().string()));
+    Server server;
+    if (!server.Start(o)) return 1;
+    vek::FeedRunner runner(pace, folder, server.Hub);
+    QObject::connect(&runner, &vek::FeedRunner::Finished, &app, &QCoreApplication::quit);
+    if (!runner.Start()) Say("could not write the score sheet");
+    Say(QString("feed: the clock at %1 messages a second, the lamps every %2 ms, a pool of %3")
+            .arg(o.Rate)
+            .arg(o.LampEveryMs)
+            .arg(o.PoolSize));
+    const int code = app.exec();
+    Tell("mode", "feed");
+    Tell("clock_messages", runner.ClockMessages());
+    Tell("lamp_changes", runner.LampChanges());
+    Tell("messages", runner.MessagesSent());
+    Tell("seconds", runner.SecondsRun());
+    Tell("clients", server.Hub.ClientsJoined());
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -387,6 +421,8 @@ int main(int argc, char** argv) {
             return RunChaos(app, options);
         case vek::StandInMode::Flap:
             return RunFlap(app, options);
+        case vek::StandInMode::Feed:
+            return RunFeed(app, options);
         default:
             return RunDemo(app, options);
     }
