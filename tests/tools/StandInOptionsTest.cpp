@@ -165,6 +165,40 @@ TEST(StandInOptionsTest, SoakChaosAndFlapTakeTheirOwnOptionsAndDefaults) {
     }
 }
 
+TEST(StandInOptionsTest, TheFeedTakesItsOwnOptions) {
+    const StandInOptions d = Parse({"feed", "--strip", "733"});
+    EXPECT_EQ(d.Mode, StandInMode::Feed);
+    EXPECT_EQ(d.Rate, 10);
+    EXPECT_EQ(d.LampEveryMs, 2000);
+    EXPECT_EQ(d.Seconds, 60);
+    EXPECT_EQ(d.PoolSize, 16);
+    EXPECT_EQ(d.BoutStreamPort, 65537 - 2 * 733);
+    const StandInOptions given =
+        Parse({"feed", "--rate", "100", "--lamp-every", "500", "--seconds", "35", "--pool", "8"});
+    EXPECT_EQ(given.Rate, 100);
+    EXPECT_EQ(given.LampEveryMs, 500);
+    EXPECT_EQ(given.Seconds, 35);
+    EXPECT_EQ(given.PoolSize, 8);
+    // Idle: a clock that stands, lamps that stay out, until stopped.
+    const StandInOptions idle =
+        Parse({"feed", "--rate", "0", "--lamp-every", "0", "--seconds", "0"});
+    EXPECT_EQ(idle.Rate, 0);
+    EXPECT_EQ(idle.LampEveryMs, 0);
+    EXPECT_EQ(idle.Seconds, 0);
+    EXPECT_NE(StandInUsage().find("--lamp-every"), std::string::npos);
+
+    const std::vector<std::vector<std::string>> bad{
+        {"feed", "--pool", "3"},         {"feed", "--pool", "17"},
+        {"feed", "--lamp-every", "5"},   {"feed", "--lamp-every", "1.5"},
+        {"feed", "--also-strip", "2"},   {"feed", "--seed", "2"},
+        {"demo", "--lamp-every", "500"}, {"soak", "--pool", "16"},
+        {"feed", "--rate", "-10"},
+    };
+    for (const auto& args : bad) {
+        EXPECT_TRUE(std::holds_alternative<OptionsError>(ParseStandInOptions(args))) << args[1];
+    }
+}
+
 TEST(StandInOptionsTest, BadCommandLinesAreErrors) {
     const std::vector<std::vector<std::string>> bad{
         {"--bogus"},
