@@ -1,0 +1,260 @@
+#!/usr/bin/env bash
+# What following a bout costs a board: VekRepeater, and VekScoreboard showing a pool of 16, each
+# on a virtual display of 1920x1080 of its own, while the scoring-machine stand-in feeds one
+# bout: idle (the clock standing, the lamps out), the clock at 10 and at 100 messages a second,
+# the lamps of both sides lit and put out every 2 s. Each run starts a fresh display, stand-in
+# and program, lets them settle, then measures a window: the CPU share of one core taken by the
+# program and by the display server (from the utime and stime of their /proc stat), and the
+# program's proportional set size (PSS, from its smaps_rollup) at the end of the window.
+#   ./bench/board-cost.sh [--seconds N] [--settle N] [--runs N] [--program NAME] [--out DIR]
+#   --seconds N     the measured window of each run (default 30)
+#   --settle N      seconds between the program taking the bout and the window (default 5)
+#   --runs N        runs of each program and feed (default 3)
+#   --program NAME  repeater or scoreboard: only that one (repeatable; default both)
+#   --out DIR       logs, the figures of every run (runs.tsv) and the table (report.txt);
+#                   default build/board-cost
+# Prints, per program and feed, the median and the range (min-max) over the runs of the
+# program's CPU %, the display server's CPU %, their sum, and the PSS in MB. Nothing else
+# should run on the machine meanwhile. Exit status 77 when a tool or program is missing.
+# VEK_BUILD_DIR picks another build folder (default build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${VEK_BUILD_DIR:-build}
+seconds=30
+settle=5
+runs=3
+programs=()
+out=
+while (($#)); do
+    case $1 in
+        --seconds | --settle | --runs | --program | --out)
+            [ $# -ge 2 ] || {
+                echo "board-cost: $1 needs a value" >&2
+                exit 2
+            }
+            case $1 in
+                --seconds) seconds=$2 ;;
+                --settle) settle=$2 ;;
+                --runs) runs=$2 ;;
+                --program) programs+=("$2") ;;
+                --out) out=$2 ;;
+            esac
+            shift
+            ;;
+        -h | --help)
+            sed -n '2,19s/^# \{0,1\}//p' "$0"
+            exit 0
+            ;;
+        *)
+            echo "board-cost: unknown option $1" >&2
+            exit 2
+            ;;
+    esac
+    shift
+done
+for n in "$seconds" "$settle" "$runs"; do
+    if [[ ! $n =~ ^[0-9]+$ ]]; then
+        echo "board-cost: not a whole number of seconds or runs: $n" >&2
+        exit 2
+    fi
+done
+((seconds > 0 && runs > 0)) || {
+    echo "board-cost: --seconds and --runs must be above 0" >&2
+    exit 2
+}
+((${#programs[@]})) || programs=(repeater scoreboard)
+for p in "${programs[@]}"; do
+    case $p in
+        repeater | scoreboard) ;;
+        *)
+            echo "board-cost: --program is repeater or scoreboard, not '$p'" >&2
+            exit 2
+            ;;
+    esac
+done
+out=${out:-$build/board-cost}
+
+# Strips no test uses, one for each program, so that a run never meets another's stand-in.
+declare -A strip=([repeater]=733 [scoreboard]=735)
+# The feeds: name, then the stand-in's --rate and --lamp-every.
+feeds=("idle 0 0" "clock-10/s 10 2000" "clock-100/s 100 2000")
+screen=1920x1080
+pool=16
+
+for tool in Xvfb python3 timeout; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "board-cost: $tool is missing (scripts/deps.sh installs it)" >&2
+        exit 77
+    fi
+done
+bin=$(cd "$build/bin" && pwd)
+for program in VekRepeater VekScoreboard vek-scoring-machine; do
+    if [ ! -x "$bin/$program" ]; then
+        echo "board-cost: $bin/$program is not built" >&2
+        exit 77
+    fi
+done
+
+rm -rf "$out"
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+data=$out/VekTVdata
+hz=$(getconf CLK_TCK)
+
+pids=()
+stop_all() {
+    local pid
+    for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    pids=()
+}
+trap stop_all EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+note() { echo "board-cost: $*" >&2; }
+fail() {
+    echo "board-cost: $*" >&2
+    exit 1
+}
+
+# Waits up to $2 seconds for the command $1 to succeed.
+wait_for() {
+    local deadline=$((SECONDS + $2))
+    until eval "$1"; do
+        ((SECONDS < deadline)) || fail "timed out waiting for: $1"
+        sleep 0.1
+    done
+}
+
+# Starts a command bounded by `timeout`, in the background; its pid goes to `pids`, the pid of
+# the program itself to the variable named $1.
+limit=$((settle + seconds + 300))
+app='' xvfb=''
+start() {
+    local name=$1
+    shift
+    timeout --kill-after=10 "$limit" "$@" &
+    local pid=$!
+    pids+=("$pid")
+    local child=
+    for _ in $(seq 100); do
+        child=$(awk '{ print $1 }' "/proc/$pid/task/$pid/children" 2>/dev/null) || true
+        [ -n "$child" ] && break
+        sleep 0.05
+    done
+    printf -v "$name" '%s' "${child:-$pid}"
+}
+
+# A virtual display of the screen's size on a free display number, which it writes to the file
+# $1 once it takes clients; its name in `display`, its server's pid in `xvfb`.
+new_display() {
+    start xvfb Xvfb -displayfd 3 -screen 0 "${screen}x24" -br -nolisten tcp 3>"$1"
+    wait_for "[ -s '$1' ]" 20
+    display=:$(head -n 1 "$1")
+}
+
+# The repeater's folder for the run $1: the program beside its own data folder, whose settings
+# file holds the strip (the repeater has no other way to be given one).
+repeater_folder() {
+    local folder=$1/repeater
+    mkdir -p "$folder/NetRepData"
+    ln "$bin/VekRepeater" "$folder/VekRepeater" 2>/dev/null || cp "$bin/VekRepeater" "$folder/"
+    cp -r "$bin/NetRepData/sounds" "$folder/NetRepData/"
+    local lines=(on_saber.wav buzz1.wav buzz1.wav "Clock start beep.wav" "Clock Stop beep.wav"
+        cash1.wav cash2.wav pop.wav voltage.wav bell1.wav Blip.wav off_saber.wav
+        7 1 888 "${strip[repeater]}" True 1 True)
+    printf '"%s"\r\n' "${lines[@]}" >"$folder/NetRepData/sounds/sounds.vek"
+}
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+pss_kb() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
+now_ns() { date +%s%N; }
+running() { kill -0 "$1" 2>/dev/null && [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" != Z ]; }
+
+# One run: program $1, feed $2 (name, rate, lamp interval), run number $3. Appends a line to
+# runs.tsv: program, feed, run, program CPU %, display server CPU %, PSS kB.
+measure() {
+    local program=$1 run=$3 feed rate lamps
+    read -r feed rate lamps <<<"$2"
+    local dir=$out/runs/$program-${feed//\//}-$run
+    mkdir -p "$dir/runtime"
+    chmod 700 "$dir/runtime"
+    new_display "$dir/display"
+    # The stand-in runs well past the window; it is stopped with the rest.
+    start machine "$bin/vek-scoring-machine" feed --strip "${strip[$program]}" --rate "$rate" \
+        --lamp-every "$lamps" --pool "$pool" --seconds $((limit - 30)) --data "$data" \
+        >"$dir/machine.out" 2>"$dir/machine.err"
+    wait_for "grep -q 'feed: ' '$dir/machine.err'" 60
+    if [ "$program" = repeater ]; then
+        repeater_folder "$dir"
+        start app env DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$dir/runtime" \
+            SDL_AUDIODRIVER=dummy "$dir/repeater/VekRepeater" >"$dir/program.out" \
+            2>"$dir/program.err"
+    else
+        start app env DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$dir/runtime" \
+            "$bin/VekScoreboard" --strip "${strip[$program]}" --connect >"$dir/program.out" \
+            2>"$dir/program.err"
+    fi
+    wait_for "grep -q 'greeted' '$dir/machine.err'" 60
+    sleep "$settle"
+    running "$app" || fail "$program stopped during the settle time (see $dir/program.err)"
+
+    local app0 x0 t0 app1 x1 t1 pss
+    app0=$(cpu_ticks "$app")
+    x0=$(cpu_ticks "$xvfb")
+    t0=$(now_ns)
+    sleep "$seconds"
+    app1=$(cpu_ticks "$app")
+    x1=$(cpu_ticks "$xvfb")
+    t1=$(now_ns)
+    pss=$(pss_kb "$app")
+    running "$app" || fail "$program stopped during the window (see $dir/program.err)"
+    grep -q 'greeted' "$dir/machine.err" || fail "$program never took the bout"
+    awk -v p="$program" -v f="$feed" -v r="$run" -v a=$((app1 - app0)) -v x=$((x1 - x0)) \
+        -v ns=$((t1 - t0)) -v hz="$hz" -v pss="$pss" 'BEGIN {
+            s = ns / 1e9
+            printf "%s\t%s\t%s\t%.2f\t%.2f\t%s\n", p, f, r, 100 * a / hz / s, 100 * x / hz / s, pss
+        }' >>"$out/runs.tsv"
+    stop_all
+}
+
+printf 'program\tfeed\trun\tprogram_cpu_pct\txvfb_cpu_pct\tpss_kb\n' >"$out/runs.tsv"
+for program in "${programs[@]}"; do
+    for feed in "${feeds[@]}"; do
+        for ((run = 1; run <= runs; run++)); do
+            note "$program, ${feed%% *}, run $run of $runs"
+            measure "$program" "$feed" "$run"
+        done
+    done
+done
+
+python3 - "$out/runs.tsv" "$screen" "$seconds" "$settle" "$runs" "$pool" >"$out/report.txt" <<'EOF'
+import csv, statistics, sys
+path, screen, seconds, settle, runs, pool = sys.argv[1:]
+rows = list(csv.DictReader(open(path), delimiter="\t"))
+names = {"repeater": "VekRepeater", "scoreboard": f"VekScoreboard (pool of {pool})"}
+print(f"Xvfb {screen}; {runs} runs of {seconds} s after {settle} s to settle; "
+      "CPU as % of one core; median (min-max)")
+print()
+head = ("program", "feed", "program CPU %", "Xvfb CPU %", "sum %", "PSS MB")
+table = []
+groups = {}
+for row in rows:
+    groups.setdefault((row["program"], row["feed"]), []).append(row)
+def cell(values, digits):
+    m = statistics.median(values)
+    return f"{m:.{digits}f} ({min(values):.{digits}f}-{max(values):.{digits}f})"
+for (program, feed), group in groups.items():
+    app = [float(r["program_cpu_pct"]) for r in group]
+    xvfb = [float(r["xvfb_cpu_pct"]) for r in group]
+    both = [a + x for a, x in zip(app, xvfb)]
+    pss = [int(r["pss_kb"]) / 1024 for r in group]
+    table.append((names[program], feed, cell(app, 2), cell(xvfb, 2), cell(both, 2), cell(pss, 1)))
+widths = [max(len(str(r[i])) for r in [head] + table) for i in range(len(head))]
+for r in [head] + table:
+    print("  ".join(str(v).ljust(w) for v, w in zip(r, widths)).rstrip())
+EOF
+cat "$out/report.txt"
+note "every run's figures in $out/runs.tsv"
