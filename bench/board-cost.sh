@@ -10,6 +10,9 @@
 #   --seconds N     the measured window of each run (default 30)
 #   --settle N      seconds between the program taking the bout and the window (default 5)
 #   --runs N        runs of each program and feed (default 3)
+#   --clock-from S  the clock runs down from S seconds, over and over (default 10: below ten
+#                   seconds it shows hundredths, so every clock message changes the board;
+#                   180 shows whole seconds, a change once a second whatever the rate)
 #   --program NAME  repeater or scoreboard: only that one (repeatable; default both)
 #   --out DIR       logs, the figures of every run (runs.tsv) and the table (report.txt);
 #                   default build/board-cost
@@ -24,11 +27,12 @@ build=${VEK_BUILD_DIR:-build}
 seconds=30
 settle=5
 runs=3
+clock_from=10
 programs=()
 out=
 while (($#)); do
     case $1 in
-        --seconds | --settle | --runs | --program | --out)
+        --seconds | --settle | --runs | --clock-from | --program | --out)
             [ $# -ge 2 ] || {
                 echo "board-cost: $1 needs a value" >&2
                 exit 2
@@ -37,13 +41,14 @@ while (($#)); do
                 --seconds) seconds=$2 ;;
                 --settle) settle=$2 ;;
                 --runs) runs=$2 ;;
+                --clock-from) clock_from=$2 ;;
                 --program) programs+=("$2") ;;
                 --out) out=$2 ;;
             esac
             shift
             ;;
         -h | --help)
-            sed -n '2,19s/^# \{0,1\}//p' "$0"
+            sed -n '2,22s/^# \{0,1\}//p' "$0"
             exit 0
             ;;
         *)
@@ -53,7 +58,7 @@ while (($#)); do
     esac
     shift
 done
-for n in "$seconds" "$settle" "$runs"; do
+for n in "$seconds" "$settle" "$runs" "$clock_from"; do
     if [[ ! $n =~ ^[0-9]+$ ]]; then
         echo "board-cost: not a whole number of seconds or runs: $n" >&2
         exit 2
@@ -179,12 +184,13 @@ measure() {
     local program=$1 run=$3 feed rate lamps
     read -r feed rate lamps <<<"$2"
     local dir=$out/runs/$program-${feed//\//}-$run
-    mkdir -p "$dir/runtime"
-    chmod 700 "$dir/runtime"
+    mkdir -p "$dir/runtime" "$dir/runtime-machine"
+    chmod 700 "$dir/runtime" "$dir/runtime-machine"
     new_display "$dir/display"
     # The stand-in runs well past the window; it is stopped with the rest.
-    start machine "$bin/vek-scoring-machine" feed --strip "${strip[$program]}" --rate "$rate" \
-        --lamp-every "$lamps" --pool "$pool" --seconds $((limit - 30)) --data "$data" \
+    start machine env XDG_RUNTIME_DIR="$dir/runtime-machine" "$bin/vek-scoring-machine" feed \
+        --strip "${strip[$program]}" --rate "$rate" --lamp-every "$lamps" \
+        --clock-from "$clock_from" --pool "$pool" --seconds $((limit - 30)) --data "$data" \
         >"$dir/machine.out" 2>"$dir/machine.err"
     wait_for "grep -q 'feed: ' '$dir/machine.err'" 60
     if [ "$program" = repeater ]; then
@@ -230,13 +236,14 @@ for program in "${programs[@]}"; do
     done
 done
 
-python3 - "$out/runs.tsv" "$screen" "$seconds" "$settle" "$runs" "$pool" >"$out/report.txt" <<'EOF'
+python3 - "$out/runs.tsv" "$screen" "$seconds" "$settle" "$runs" "$pool" "$clock_from" \
+    >"$out/report.txt" <<'EOF'
 import csv, statistics, sys
-path, screen, seconds, settle, runs, pool = sys.argv[1:]
+path, screen, seconds, settle, runs, pool, clock_from = sys.argv[1:]
 rows = list(csv.DictReader(open(path), delimiter="\t"))
 names = {"repeater": "VekRepeater", "scoreboard": f"VekScoreboard (pool of {pool})"}
-print(f"Xvfb {screen}; {runs} runs of {seconds} s after {settle} s to settle; "
-      "CPU as % of one core; median (min-max)")
+print(f"Xvfb {screen}; the clock from {clock_from} s, the lamps every 2 s; {runs} runs of "
+      f"{seconds} s after {settle} s to settle; CPU as % of one core; median (min-max)")
 print()
 head = ("program", "feed", "program CPU %", "Xvfb CPU %", "sum %", "PSS MB")
 table = []

@@ -52,8 +52,10 @@ TEST(FeedModeLoopbackTest, AClientGetsTheBoutThenTheClockAndLampsAtTheRate) {
         double Rate;
         int LampEveryMs;
         double Seconds;
+        int ClockFromMs;
     };
-    for (const Case c : {Case{100, 250, 1.2}, Case{10, 400, 1.0}, Case{0, 0, 0.3}}) {
+    for (const Case c :
+         {Case{100, 250, 1.2, 10'000}, Case{10, 400, 1.0, 180'000}, Case{0, 0, 0.3, 180'000}}) {
         SCOPED_TRACE(::testing::Message()
                      << "rate " << c.Rate << ", lamps every " << c.LampEveryMs);
         QTemporaryDir dir;
@@ -62,6 +64,7 @@ TEST(FeedModeLoopbackTest, AClientGetsTheBoutThenTheClockAndLampsAtTheRate) {
         ClientHub hub;
         ASSERT_TRUE(hub.Listen(QHostAddress::LocalHost, 0));
         FeedRunner feed(FeedPace{.Rate = c.Rate,
+                                 .ClockFromMs = c.ClockFromMs,
                                  .LampEveryMs = c.LampEveryMs,
                                  .Seconds = c.Seconds,
                                  .PoolSize = 16,
@@ -109,12 +112,18 @@ TEST(FeedModeLoopbackTest, AClientGetsTheBoutThenTheClockAndLampsAtTheRate) {
         EXPECT_EQ(r.Statuses.front().ByteA & StatusByteA::ClockWhite,
                   c.Rate > 0 ? StatusByteA::ClockWhite : 0);
 
-        // The clock runs down from 3:00, one step a message.
-        EXPECT_EQ(r.Clocks.front().Minutes, 3);
+        // The clock runs down from where it starts, one step a message, with the hundredths
+        // in the last ten seconds.
+        const ClockMessage& first = r.Clocks.front();
+        EXPECT_EQ(first.Minutes * 60 + first.Seconds, c.ClockFromMs / 1000);
         const ClockMessage& last = r.Clocks.back();
-        const auto lastMs =
-            static_cast<int>(180'000 - std::lround(due * 1000 / std::max(c.Rate, 1.0)));
-        EXPECT_EQ(last.Minutes * 60'000 + last.Seconds * 1000, lastMs / 1000 * 1000);
+        const int lastMs =
+            c.ClockFromMs -
+            static_cast<int>(std::lround(static_cast<double>(due) * 1000 / std::max(c.Rate, 1.0)));
+        EXPECT_EQ(last.Minutes, lastMs / 60'000);
+        EXPECT_EQ(last.Seconds, lastMs / 1000 % 60);
+        EXPECT_EQ(last.Hundredths, lastMs < 10'000 ? lastMs % 1000 / 10 : 0);
+        EXPECT_EQ(last.Period, 1);
 
         // The lamps: out as it joined, then both lit and both out in turn.
         for (std::size_t i = 0; i < r.Touches.size(); ++i) {

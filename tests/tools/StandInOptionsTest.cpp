@@ -172,13 +172,15 @@ TEST(StandInOptionsTest, TheFeedTakesItsOwnOptions) {
     EXPECT_EQ(d.LampEveryMs, 2000);
     EXPECT_EQ(d.Seconds, 60);
     EXPECT_EQ(d.PoolSize, 16);
+    EXPECT_EQ(d.ClockFromSeconds, 180);
     EXPECT_EQ(d.BoutStreamPort, 65537 - 2 * 733);
-    const StandInOptions given =
-        Parse({"feed", "--rate", "100", "--lamp-every", "500", "--seconds", "35", "--pool", "8"});
+    const StandInOptions given = Parse({"feed", "--rate", "100", "--lamp-every", "500", "--seconds",
+                                        "35", "--pool", "8", "--clock-from", "10"});
     EXPECT_EQ(given.Rate, 100);
     EXPECT_EQ(given.LampEveryMs, 500);
     EXPECT_EQ(given.Seconds, 35);
     EXPECT_EQ(given.PoolSize, 8);
+    EXPECT_EQ(given.ClockFromSeconds, 10);
     // Idle: a clock that stands, lamps that stay out, until stopped.
     const StandInOptions idle =
         Parse({"feed", "--rate", "0", "--lamp-every", "0", "--seconds", "0"});
@@ -188,11 +190,12 @@ TEST(StandInOptionsTest, TheFeedTakesItsOwnOptions) {
     EXPECT_NE(StandInUsage().find("--lamp-every"), std::string::npos);
 
     const std::vector<std::vector<std::string>> bad{
-        {"feed", "--pool", "3"},         {"feed", "--pool", "17"},
-        {"feed", "--lamp-every", "5"},   {"feed", "--lamp-every", "1.5"},
-        {"feed", "--also-strip", "2"},   {"feed", "--seed", "2"},
-        {"demo", "--lamp-every", "500"}, {"soak", "--pool", "16"},
-        {"feed", "--rate", "-10"},
+        {"feed", "--pool", "3"},          {"feed", "--pool", "17"},
+        {"feed", "--lamp-every", "5"},    {"feed", "--lamp-every", "1.5"},
+        {"feed", "--also-strip", "2"},    {"feed", "--seed", "2"},
+        {"demo", "--lamp-every", "500"},  {"soak", "--pool", "16"},
+        {"feed", "--rate", "-10"},        {"feed", "--clock-from", "0"},
+        {"feed", "--clock-from", "6000"},
     };
     for (const auto& args : bad) {
         EXPECT_TRUE(std::holds_alternative<OptionsError>(ParseStandInOptions(args))) << args[1];

@@ -12,18 +12,12 @@
 #include "tools/sheetgen/SheetWriter.h"
 
 namespace vek {
-namespace {
-
-constexpr int kPeriodMs = 3 * 60'000;  // the clock starts again from here when it runs out
-
-}  // namespace
-
 FeedBout MakeFeedBout(const FeedPace& pace, const DemoFolder& folder) {
     FeedBout bout;
     bout.Pool = SamplePool(pace.PoolSize);
     SheetHeader& h = bout.Pool.SheetHeader;
     h.StripNumber = pace.StripText;
-    h.ClockMs = kPeriodMs;
+    h.ClockMs = pace.ClockFromMs;
 
     // The pool's next bout is on the strip.
     IdentityMessage identity;
@@ -127,11 +121,12 @@ void FeedRunner::Send(const std::vector<std::uint8_t>& message) {
     ++sent_;
 }
 
-// The clock after `tick` messages: down from 3:00 in real time, starting over when it runs
-// out; the fraction as the scoring machine sends it, in the last ten seconds only.
+// The clock after `tick` messages: down from where it starts in real time, starting over when
+// it runs out; the fraction as the scoring machine sends it, in the last ten seconds only.
 std::vector<std::uint8_t> FeedRunner::ClockAt(std::uint64_t tick) const {
     const double run = pace_.Rate > 0 ? static_cast<double>(tick) * 1000 / pace_.Rate : 0;
-    const auto ms = static_cast<int>(kPeriodMs - std::fmod(run, kPeriodMs) + 0.5);
+    const double from = std::max(pace_.ClockFromMs, 10);
+    const auto ms = static_cast<int>(from - std::fmod(run, from) + 0.5);
     ClockMessage m;
     m.Minutes = static_cast<std::uint8_t>(ms / 60'000);
     m.Seconds = static_cast<std::uint8_t>(ms / 1000 % 60);

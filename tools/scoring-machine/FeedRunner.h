@@ -17,7 +17,11 @@
 namespace vek {
 
 struct FeedPace {
-    double Rate = 10;        // clock messages a second; 0: the clock stands and none are sent
+    double Rate = 10;  // clock messages a second; 0: the clock stands and none are sent
+    // The clock runs down from this and starts over from it when it runs out: 180'000 (3:00)
+    // shows whole seconds until the last ten; 10'000 shows hundredths all the while, so that
+    // every message changes the clock shown.
+    int ClockFromMs = 180'000;
     int LampEveryMs = 2000;  // the lamps light for this long, then stay out as long; 0: never
     double Seconds = 60;     // Finished after this long (0: never)
     int PoolSize = 16;       // fencers of the strip's pool sheet

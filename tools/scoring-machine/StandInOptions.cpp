@@ -43,7 +43,9 @@ bool OptionFits(const std::string& option, StandInMode mode) {
         return in({M::Soak});
     }
     if (option == "--seed") return in({M::Soak, M::Chaos, M::Flap});
-    if (option == "--lamp-every" || option == "--pool") return in({M::Feed});
+    if (option == "--lamp-every" || option == "--pool" || option == "--clock-from") {
+        return in({M::Feed});
+    }
     if (option == "--times" || option == "--min-gap" || option == "--max-gap" ||
         option == "--run-ms") {
         return in({M::Flap});
@@ -69,7 +71,8 @@ std::string StandInUsage() {
   or:  vek-scoring-machine soak [--count N] [--rate N] [--seed N] [--final-only] [options]
   or:  vek-scoring-machine chaos [--seconds N] [--rate N] [--seed N] [options]
   or:  vek-scoring-machine flap [--times N] [--min-gap MS] [--max-gap MS] [--seed N] [options]
-  or:  vek-scoring-machine feed [--rate N] [--lamp-every MS] [--seconds N] [--pool N] [options]
+  or:  vek-scoring-machine feed [--rate N] [--lamp-every MS] [--clock-from S] [--seconds N]
+                                [--pool N] [options]
   or:  vek-scoring-machine --help | --version
 
 Stands in for the scoring machine of a strip: announces its address once a second on the
@@ -103,9 +106,10 @@ Commands:
                  a short bout and prints "restart N EPOCH-MS" when it starts announcing and
                  "reconnect N MS" for each client that greets
   feed           one steady bout for --seconds, to measure what following it costs a
-                 program: the clock running down from 3:00 at --rate messages a second
-                 (starting over when it runs out), the left and right lamps lit for
-                 --lamp-every ms and then out as long, the fencers with their names, clubs,
+                 program: the clock running down from --clock-from at --rate messages a
+                 second (starting over when it runs out; below ten seconds it shows
+                 hundredths, so that every message changes it), the left and right lamps
+                 lit for --lamp-every ms and then out as long, the fencers with their names, clubs,
                  photos and flags, a score of 3:2 and the strip's pool sheet of --pool
                  fencers; a client that joins gets the bout as it stands
 
@@ -145,6 +149,7 @@ Options:
   --run-ms MS        flap: how long each run serves (default 1500)
   --lamp-every MS    feed: how long the lamps stay lit, and then out (default 2000; 0: never)
   --pool N           feed: fencers of the pool sheet, 4 to 16 (default 16)
+  --clock-from S     feed: the seconds the clock runs down from, over and over (default 180)
   --help             this text
   --version          the program's name and version
 
@@ -187,7 +192,7 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
             given.insert(arg);
         } else if (arg == "--count" || arg == "--seed" || arg == "--times" || arg == "--min-gap" ||
                    arg == "--max-gap" || arg == "--run-ms" || arg == "--clients" ||
-                   arg == "--lamp-every" || arg == "--pool") {
+                   arg == "--lamp-every" || arg == "--pool" || arg == "--clock-from") {
             const std::optional<std::string> v = value();
             if (!v) return OptionsError{arg + " needs a value"};
             const std::optional<std::uint64_t> n = ReadWhole(*v);
@@ -214,6 +219,8 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
             } else if (arg == "--lamp-every") {
                 fits = small(options.LampEveryMs, 0) &&
                        (options.LampEveryMs == 0 || options.LampEveryMs >= 10);
+            } else if (arg == "--clock-from") {
+                fits = small(options.ClockFromSeconds, 1) && options.ClockFromSeconds <= 5999;
             } else if (arg == "--pool") {
                 fits = small(options.PoolSize, 4) && options.PoolSize <= 16;
             } else {

@@ -71,6 +71,7 @@ struct StandInOptions {
     // feed
     int LampEveryMs = 2000;  // the lamps light for this long, then stay out as long (0: never)
     int PoolSize = 16;
+    int ClockFromSeconds = 180;  // the clock runs down from this, over and over
 };
 
 struct OptionsError {

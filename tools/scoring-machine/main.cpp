@@ -351,6 +351,7 @@ int RunFlap(QGuiApplication& app, const StandInOptions& o) {
 int RunFeed(QGuiApplication& app, const StandInOptions& o) {
     const vek::DemoFolder folder(o.Data, o.WindowsPaths);
     vek::FeedPace pace{.Rate = o.Rate,
+                       .ClockFromMs = o.ClockFromSeconds * 1000,
                        .LampEveryMs = o.LampEveryMs,
                        .Seconds = o.Seconds,
                        .PoolSize = o.PoolSize,
