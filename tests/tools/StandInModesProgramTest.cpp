@@ -1,5 +1,5 @@
-// The built stand-in in its soak, chaos and flap modes, as a script runs it: it ends on its
-// own, and what it prints on standard output is one "key value" a line.
+// The built stand-in in its soak, chaos, flap and feed modes, as a script runs it: it ends on
+// its own, and what it prints on standard output is one "key value" a line.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -107,6 +107,33 @@ TEST(StandInModesProgramTest, EachModeEndsAndPrintsWhatAScriptReads) {
     EXPECT_TRUE(
         std::filesystem::is_directory(data.filePath("VekTVdata/chaos/folder.jpg").toStdString()));
     EXPECT_TRUE(std::filesystem::exists(data.filePath("VekTVdata/chaos/huge.png").toStdString()));
+}
+
+TEST(StandInModesProgramTest, TheFeedEndsAfterItsSecondsHavingSentWhatWasDue) {
+    TestApp();
+    const auto standIn = testing::BuiltProgram("vek-scoring-machine");
+    if (!std::filesystem::exists(standIn)) GTEST_SKIP() << "vek-scoring-machine is not built";
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    QProcess machine;
+    machine.setProcessChannelMode(QProcess::SeparateChannels);
+    machine.start(QString::fromStdString(standIn.string()),
+                  {"feed", "--rate", "50", "--lamp-every", "200", "--seconds", "1", "--pool", "12",
+                   "--strip", "935", "--data", data.filePath("VekTVdata")});
+    ASSERT_TRUE(machine.waitForFinished(60'000));
+    EXPECT_EQ(machine.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(machine.exitCode(), 0) << machine.readAllStandardError().toStdString();
+    const Printed p = Read(machine.readAllStandardOutput());
+    const std::map<std::string, std::string> expected{{"mode", "feed"},
+                                                      {"clock_messages", "50"},
+                                                      {"lamp_changes", "5"},
+                                                      {"messages", "55"},
+                                                      {"clients", "0"}};
+    for (const auto& [key, value] : expected) EXPECT_EQ(p.Summary.at(key), value) << key;
+    EXPECT_GE(std::stod(p.Summary.at("seconds")), 1.0);
+    // The pool sheet and the pictures of its fencers are in the data folder.
+    EXPECT_TRUE(std::filesystem::exists(data.filePath("VekTVdata/strip935.veks").toStdString()));
+    EXPECT_TRUE(std::filesystem::exists(data.filePath("VekTVdata/pix/photo-12.jpg").toStdString()));
 }
 
 }  // namespace
