@@ -242,8 +242,8 @@ import csv, statistics, sys
 path, screen, seconds, settle, runs, pool, clock_from = sys.argv[1:]
 rows = list(csv.DictReader(open(path), delimiter="\t"))
 names = {"repeater": "VekRepeater", "scoreboard": f"VekScoreboard (pool of {pool})"}
-print(f"Xvfb {screen}; the clock from {clock_from} s, the lamps every 2 s; {runs} runs of "
-      f"{seconds} s after {settle} s to settle; CPU as % of one core; median (min-max)")
+print(f"Xvfb {screen}; the clock from {clock_from} s, the lamps every 2 s; windows of {seconds} s "
+      f"after {settle} s to settle, {runs} of each; CPU as % of one core; median (min-max)")
 print()
 head = ("program", "feed", "program CPU %", "Xvfb CPU %", "sum %", "PSS MB")
 table = []
