@@ -1,7 +1,11 @@
-// A program of the build, found next to the test that runs it.
+// A program of the build, found next to the test that runs it, and a run of a command line.
 #pragma once
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace vek::testing {
@@ -9,6 +13,25 @@ namespace vek::testing {
 // The path of `name` in the folder of the running test binary; it may not exist (not built).
 inline std::filesystem::path BuiltProgram(std::string_view name) {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
+}
+
+// What a command wrote to its output, and how it ended (-1: it did not end on its own).
+struct ProgramRun {
+    int ExitCode = -1;
+    std::string Out;
+};
+
+// Runs `command` through the shell and reads all it writes to its output.
+inline ProgramRun RunCommand(const std::string& command) {
+    ProgramRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.Out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 }  // namespace vek::testing

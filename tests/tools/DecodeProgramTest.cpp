@@ -1,9 +1,7 @@
 // The vek-decode program as a technician runs it: files in, JSON out, exit codes.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -19,26 +17,14 @@
 namespace vek {
 namespace {
 
-struct ProgramRun {
-    int ExitCode = -1;
-    std::string Out;
-};
+using testing::ProgramRun;
 
 // `errors`: what the program writes to its error output is read with its output.
 ProgramRun RunDecode(const std::string& args, bool errors = false) {
     // Every program of the build, the tests included, lands in one folder.
     const std::filesystem::path program = testing::BuiltProgram("vek-decode");
-    ProgramRun run;
-    if (!std::filesystem::exists(program)) return run;
-    FILE* pipe =
-        popen((program.string() + " " + args + (errors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.Out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    if (!std::filesystem::exists(program)) return {};
+    return testing::RunCommand(program.string() + " " + args + (errors ? " 2>&1" : " 2>/dev/null"));
 }
 
 class DecodeProgramTest : public ::testing::Test {
