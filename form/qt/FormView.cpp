@@ -495,9 +495,16 @@ void FormView::SyncLook(int id) {
     if (auto* frame = qobject_cast<QGroupBox*>(widget)) frame->setFlat(!d.bordered);
     if (d.kind == ElementKind::PictureButton) {
         auto* button = static_cast<QPushButton*>(widget);
-        const QImage* image = ImageOf(d.picture);
-        button->setIcon(image ? QIcon(QPixmap::fromImage(*image)) : QIcon());
-        button->setIconSize(widget->size() - QSize(8, 8));
+        // A new icon is a new key in Qt's pixmap cache, which keeps every size drawn of it
+        // until the cache is full: the icon is made again only for another picture.
+        Picture& shown = buttonPictures_[id];
+        if (!(shown == d.picture)) {
+            const QImage* image = ImageOf(d.picture);
+            button->setIcon(image ? QIcon(QPixmap::fromImage(*image)) : QIcon());
+            shown = d.picture;
+        }
+        const QSize iconSize = widget->size() - QSize(8, 8);
+        if (button->iconSize() != iconSize) button->setIconSize(iconSize);
     }
 }
 

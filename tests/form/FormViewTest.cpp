@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
@@ -267,6 +268,37 @@ TEST_F(FormViewTest, OnlyTheChangedElementRepaints) {
     EXPECT_EQ(counter.paints[view.WidgetOf("imgPicture")], 0);
     EXPECT_EQ(counter.paints[view.WidgetOf("cmdGo")], 0);
     EXPECT_EQ(counter.paints[view.WidgetOf("lstBouts")], 0);
+}
+
+// Every new icon is a new key in Qt's pixmap cache, which keeps the sizes drawn of it: a button
+// whose colours change on every message must keep its icon, or the program grows all day.
+TEST_F(FormViewTest, APictureButtonKeepsItsIconUntilItsPictureChanges) {
+    QImage red(2, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const Picture other = PictureFromImage(red, "red");
+    Form form(FormDef{.name = "frmButton",
+                      .width = 1500,
+                      .height = 1500,
+                      .elements = {{.name = "cmdPicture",
+                                    .kind = ElementKind::PictureButton,
+                                    .width = 900,
+                                    .height = 900,
+                                    .picture = "blue"}}},
+              {.assets = &assets_});
+    FormView view(form);
+    auto* button = qobject_cast<QPushButton*>(view.WidgetOf("cmdPicture"));
+    ASSERT_NE(button, nullptr);
+    const qint64 first = button->icon().cacheKey();
+    ASSERT_FALSE(button->icon().isNull());
+    for (int i = 0; i < 20; ++i) {
+        form.Element("cmdPicture").SetBackColour(i % 2 ? kRed : kGreen);
+        form.Element("cmdPicture").SetForeColour(i % 2 ? kGreen : kRed);
+    }
+    EXPECT_EQ(button->icon().cacheKey(), first);
+    form.Element("cmdPicture").SetPicture(other);
+    EXPECT_NE(button->icon().cacheKey(), first);
+    form.Element("cmdPicture").SetPicture(Picture());
+    EXPECT_TRUE(button->icon().isNull());
 }
 
 TEST_F(FormViewTest, UserInputReachesTheForm) {
