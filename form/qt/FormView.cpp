@@ -473,7 +473,8 @@ void FormView::SyncLook(int id) {
         widget->update();
         return;
     }
-    widget->setFont(ToQFont(d.font, scale_));
+    const QFont font = ToQFont(d.font, scale_);
+    if (widget->font() != font) widget->setFont(font);
     QPalette palette = widget->palette();
     for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
         palette.setColor(role, ToQColor(d.fore));
@@ -481,7 +482,9 @@ void FormView::SyncLook(int id) {
     for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Base}) {
         palette.setColor(role, ToQColor(d.back));
     }
-    widget->setPalette(palette);
+    // A palette set anew has a new key for the style's cached drawings, even with the same
+    // colours: the cache would fill with copies of the same buttons as the look is synced.
+    if (!(palette == widget->palette())) widget->setPalette(palette);
     if (d.kind == ElementKind::CheckBox || d.kind == ElementKind::OptionButton ||
         d.kind == ElementKind::Frame) {
         widget->setAutoFillBackground(!d.transparent);
