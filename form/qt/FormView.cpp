@@ -17,6 +17,7 @@
 
 #include "form/Twips.h"
 #include "form/qt/PaintedElement.h"
+#include "form/qt/PictureButton.h"
 #include "form/qt/QtLook.h"
 #include "form/qt/QtPictures.h"
 
@@ -141,7 +142,8 @@ void FormView::CreateWidget(int id) {
             break;
         case ElementKind::Button:
         case ElementKind::PictureButton: {
-            auto* button = new QPushButton(parent);
+            auto* button = d.kind == ElementKind::PictureButton ? new PictureButton(parent)
+                                                                : new QPushButton(parent);
             connect(button, &QPushButton::clicked, this, [this, id] {
                 EventArgs args;
                 form_.Raise(form_.ElementAt(id), Event::Click, args);
@@ -496,19 +498,7 @@ void FormView::SyncLook(int id) {
         edit->setFrame(d.bordered);
     }
     if (auto* frame = qobject_cast<QGroupBox*>(widget)) frame->setFlat(!d.bordered);
-    if (d.kind == ElementKind::PictureButton) {
-        auto* button = static_cast<QPushButton*>(widget);
-        // A new icon is a new key in Qt's pixmap cache, which keeps every size drawn of it
-        // until the cache is full: the icon is made again only for another picture.
-        Picture& shown = buttonPictures_[id];
-        if (!(shown == d.picture)) {
-            const QImage* image = ImageOf(d.picture);
-            button->setIcon(image ? QIcon(QPixmap::fromImage(*image)) : QIcon());
-            shown = d.picture;
-        }
-        const QSize iconSize = widget->size() - QSize(8, 8);
-        if (button->iconSize() != iconSize) button->setIconSize(iconSize);
-    }
+    if (auto* button = qobject_cast<PictureButton*>(widget)) button->SetPicture(d.picture);
 }
 
 void FormView::SyncText(int id) {

@@ -4,7 +4,6 @@
 
 #include <QKeyEvent>
 #include <QWidget>
-#include <map>
 #include <string_view>
 #include <vector>
 
@@ -55,8 +54,7 @@ private:
 
     Form& form_;
     double scale_;
-    std::vector<QWidget*> widgets_;          // by element id; null for timers
-    std::map<int, Picture> buttonPictures_;  // the picture each picture button's icon shows
+    std::vector<QWidget*> widgets_;  // by element id; null for timers
     int subscription_ = 0;
     bool applying_ = false;  // the window follows the model: its own events are not news
     const QEvent* lastKeyEvent_ = nullptr;

@@ -21,6 +21,7 @@
 #include "QtTestApp.h"
 #include "form/Form.h"
 #include "form/qt/FormView.h"
+#include "form/qt/PictureButton.h"
 #include "form/qt/QtLook.h"
 #include "form/qt/QtPictures.h"
 #include "tests/link_qt/WaitUntil.h"
@@ -270,35 +271,55 @@ TEST_F(FormViewTest, OnlyTheChangedElementRepaints) {
     EXPECT_EQ(counter.paints[view.WidgetOf("lstBouts")], 0);
 }
 
-// Every new icon is a new key in Qt's pixmap cache, which keeps the sizes drawn of it: a button
-// whose colours change on every message must keep its icon, or the program grows all day.
-TEST_F(FormViewTest, APictureButtonKeepsItsIconUntilItsPictureChanges) {
-    QImage red(2, 2, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    const Picture other = PictureFromImage(red, "red");
+// A picture button's picture is shrunk to fit once, keeping its shape, never enlarged, greyed
+// while disabled, and held by the button rather than as an icon: every new icon is a new key
+// in Qt's pixmap cache, and a board changing weapon all day would fill it.
+TEST_F(FormViewTest, APictureButtonDrawsItsPictureFittedOnce) {
+    QImage wide(400, 100, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QImage small(10, 10, QImage::Format_RGB32);
+    small.fill(Qt::green);
+    const Picture widePicture = PictureFromImage(wide, "wide");
+    const Picture smallPicture = PictureFromImage(small, "small");
     Form form(FormDef{.name = "frmButton",
-                      .width = 1500,
-                      .height = 1500,
+                      .width = 3000,
+                      .height = 3000,
                       .elements = {{.name = "cmdPicture",
                                     .kind = ElementKind::PictureButton,
-                                    .width = 900,
+                                    .width = 1800,  // 120 x 60 pixels: 112 x 52 of room
                                     .height = 900,
                                     .picture = "blue"}}},
               {.assets = &assets_});
     FormView view(form);
-    auto* button = qobject_cast<QPushButton*>(view.WidgetOf("cmdPicture"));
+    auto* button = qobject_cast<PictureButton*>(view.WidgetOf("cmdPicture"));
     ASSERT_NE(button, nullptr);
-    const qint64 first = button->icon().cacheKey();
-    ASSERT_FALSE(button->icon().isNull());
+    Element element = form.Element("cmdPicture");
+
+    element.SetPicture(widePicture);
+    const QImage drawn = button->Drawn();
+    EXPECT_EQ(drawn.size(), QSize(112, 28));
+    EXPECT_EQ(drawn.pixelColor(56, 14), QColor(Qt::red));
     for (int i = 0; i < 20; ++i) {
-        form.Element("cmdPicture").SetBackColour(i % 2 ? kRed : kGreen);
-        form.Element("cmdPicture").SetForeColour(i % 2 ? kGreen : kRed);
+        element.SetBackColour(i % 2 ? kRed : kGreen);
+        element.SetForeColour(i % 2 ? kGreen : kRed);
     }
-    EXPECT_EQ(button->icon().cacheKey(), first);
-    form.Element("cmdPicture").SetPicture(other);
-    EXPECT_NE(button->icon().cacheKey(), first);
-    form.Element("cmdPicture").SetPicture(Picture());
+    EXPECT_EQ(button->Drawn().cacheKey(), drawn.cacheKey()) << "scaled again for a colour";
     EXPECT_TRUE(button->icon().isNull());
+
+    const QImage face = button->grab().toImage();
+    EXPECT_EQ(face.pixelColor(60, 30), QColor(Qt::red));
+    EXPECT_NE(face.pixelColor(60, 8), QColor(Qt::red)) << "the picture lost its shape";
+
+    element.SetPicture(smallPicture);
+    EXPECT_EQ(button->Drawn().size(), QSize(10, 10));
+    element.SetEnabled(false);
+    EXPECT_NE(button->Drawn().pixelColor(5, 5), QColor(Qt::green)) << "not greyed";
+    element.SetEnabled(true);
+    EXPECT_EQ(button->Drawn().pixelColor(5, 5), QColor(Qt::green));
+
+    element.SetPicture(Picture());
+    EXPECT_TRUE(button->Drawn().isNull());
+    EXPECT_FALSE(button->grab().isNull());
 }
 
 TEST_F(FormViewTest, UserInputReachesTheForm) {
