@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -104,6 +105,11 @@ FormView::FormView(Form& form, double scale, QWidget* parent)
     ApplyWindowFlags();
     ApplyWindowGeometry();
     subscription_ = form_.Subscribe([this](const Change& change) { Apply(change); });
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] {
+        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    });
     if (form_.Visible()) ApplyWindow(Property::Visible);
     applying_ = false;
 }
@@ -115,6 +121,27 @@ FormView::~FormView() {
 QWidget* FormView::WidgetOf(std::string_view element) const {
     const Element e = form_.Element(element);
     return e.Exists() ? widgets_[static_cast<std::size_t>(e.Id())] : nullptr;
+}
+
+void FormView::PaceRepaints(std::chrono::milliseconds frame,
+                            const std::vector<std::string>& atOnce) {
+    frame_ = frame;
+    paintAtOnce_.assign(static_cast<std::size_t>(form_.ElementCount()), false);
+    for (const std::string& name : atOnce) {
+        const Element e = form_.Element(name);
+        if (e.Exists()) paintAtOnce_[static_cast<std::size_t>(e.Id())] = true;
+    }
+}
+
+// Qt asks the window to paint what is dirty with an update request, and asks no more while one
+// is pending: a request held back here is asked again by the frame timer, and at once when an
+// element painted at once changes meanwhile.
+bool FormView::PaintDue() {
+    if (frame_.count() <= 0 || urgent_ || !sincePaint_.isValid()) return true;
+    const auto since = std::chrono::milliseconds(sincePaint_.elapsed());
+    if (since >= frame_) return true;
+    if (!frameTimer_.isActive()) frameTimer_.start(frame_ - since);
+    return false;
 }
 
 int FormView::IdOf(QObject* object) const {
@@ -239,6 +266,16 @@ void FormView::StackGraphicalBelow() {
 // ---- Model to widgets --------------------------------------------------------------------------
 
 void FormView::Apply(const Change& change) {
+    if (change.element != kWindow &&
+        static_cast<std::size_t>(change.element) < paintAtOnce_.size() &&
+        paintAtOnce_[static_cast<std::size_t>(change.element)] && !urgent_) {
+        urgent_ = true;
+        if (frameTimer_.isActive()) {
+            frameTimer_.stop();
+            QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest),
+                                        Qt::LowEventPriority);
+        }
+    }
     const bool was = std::exchange(applying_, true);
     if (change.element == kWindow) {
         ApplyWindow(change.property);
@@ -505,8 +542,8 @@ void FormView::SyncText(int id) {
     QWidget* widget = widgets_[static_cast<std::size_t>(id)];
     const ElementData& d = form_.ElementAt(id).Data();
     const QString text = QString::fromStdString(d.caption);
-    if (IsPainted(d.kind)) {
-        widget->update();
+    if (auto* painted = qobject_cast<PaintedElement*>(widget)) {
+        painted->CaptionChanged();
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(text);
     } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
@@ -649,6 +686,12 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
 
 bool FormView::event(QEvent* event) {
     switch (event->type()) {
+        case QEvent::UpdateRequest:
+            if (!PaintDue()) return true;
+            urgent_ = false;
+            frameTimer_.stop();
+            sincePaint_.start();
+            break;
         case QEvent::WindowActivate:
             form_.Activate();
             break;

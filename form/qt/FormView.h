@@ -2,8 +2,12 @@
 // does back to the form.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +27,12 @@ public:
     double Scale() const { return scale_; }
     // The widget of an element ("bout3(4)" works too); none for timers and missing names.
     QWidget* WidgetOf(std::string_view element) const;
+
+    // Repaints at most once per `frame` (the screen's refresh): what changes between two
+    // frames is painted together at the next. A change to an element of `atOnce` (a touch
+    // lamp) is painted without waiting for the frame. A zero frame paints every change as it
+    // comes, which is how a view starts.
+    void PaceRepaints(std::chrono::milliseconds frame, const std::vector<std::string>& atOnce);
 
 protected:
     bool event(QEvent* event) override;
@@ -50,6 +60,8 @@ private:
     void SyncValue(int id);
     void SyncText(int id);
     bool HandleKey(int id, QKeyEvent* event, bool press);
+    // Whether an update request may paint now; if not, it is asked again at the next frame.
+    bool PaintDue();
     int IdOf(QObject* object) const;
 
     Form& form_;
@@ -59,6 +71,13 @@ private:
     bool applying_ = false;  // the window follows the model: its own events are not news
     const QEvent* lastKeyEvent_ = nullptr;
     QPoint contentOrigin_;
+    // Paced repaints: the frame, the elements painted at once, when the last paint began,
+    // and the timer that asks for the paint held back until the next frame.
+    std::chrono::milliseconds frame_{0};
+    std::vector<bool> paintAtOnce_;
+    bool urgent_ = false;
+    QElapsedTimer sincePaint_;
+    QTimer frameTimer_;
 };
 
 }  // namespace vek

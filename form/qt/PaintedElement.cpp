@@ -3,8 +3,10 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "form/Twips.h"
 #include "form/qt/QtLook.h"
@@ -56,13 +58,8 @@ void PaintedElement::paintEvent(QPaintEvent*) {
     }
 }
 
-void PaintedElement::PaintLabel(QPainter& painter) {
+PaintedElement::TextPlace PaintedElement::PlaceText() {
     const ElementData& d = element_.Data();
-    if (!d.transparent) painter.fillRect(rect(), ToQColor(d.back));
-    if (d.bordered) {
-        painter.setPen(QPen(ToQColor(d.border), 1));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
     int flags = Qt::AlignTop | Qt::TextWordWrap;
     switch (d.alignment) {
         case Alignment::Left:
@@ -76,13 +73,8 @@ void PaintedElement::PaintLabel(QPainter& painter) {
             break;
     }
     const QFont design = ToQFont(d.font, scale_);
-    painter.setPen(ToQColor(d.fore));
     const QString caption = QString::fromStdString(d.caption);
-    if (!d.shrinkToFit) {
-        painter.setFont(design);
-        painter.drawText(rect(), flags, caption);
-        return;
-    }
+    if (!d.shrinkToFit) return {design, QRectF(rect()), flags, caption, true};
     // A fitted text keeps clear of the label's sides: the box often lies over a panel drawn
     // a little narrower (the board's names over their lamps).
     const int margin = static_cast<int>(width() * kFitMargin);
@@ -99,9 +91,83 @@ void PaintedElement::PaintLabel(QPainter& painter) {
         fitted_.wrapped
             ? 0
             : (QFontMetricsF(design).height() - QFontMetricsF(fitted_.font).height()) / 2;
-    painter.setFont(fitted_.font);
-    painter.drawText(QRectF(box).translated(0, drop),
-                     fitted_.wrapped ? flags : flags & ~Qt::TextWordWrap, fitted_.text);
+    return {fitted_.font, QRectF(box).translated(0, drop),
+            fitted_.wrapped ? flags : flags & ~Qt::TextWordWrap, fitted_.text, true};
+}
+
+void PaintedElement::CaptionChanged() {
+    if (element_.Kind() != ElementKind::Label) {
+        update();
+        return;
+    }
+    const TextPlace now = PlaceText();
+    const QRegion area = ChangedArea(notified_, now);
+    notified_ = now;
+    if (!area.isEmpty()) update(area);
+}
+
+// Glyphs reach a little past their advance (overhangs, accents above the capitals): a quarter
+// of the font's size around the characters that change holds every pixel they touch.
+QRegion PaintedElement::ChangedArea(const TextPlace& before, const TextPlace& after) const {
+    if (!before.valid || !(before.font == after.font) || before.box != after.box ||
+        before.flags != after.flags) {
+        return rect();
+    }
+    if (before.text == after.text) return {};
+    const QFontMetricsF metrics(after.font);
+    const auto oneLine = [&](const QString& text) {
+        return !text.contains(QLatin1Char('\n')) && !text.contains(QChar::LineSeparator) &&
+               metrics.horizontalAdvance(text) <= after.box.width();
+    };
+    if (!oneLine(before.text) || !oneLine(after.text)) return rect();
+    // Where each character starts and the last one ends, as the line is aligned in the box.
+    const auto edges = [&](const QString& text) {
+        std::vector<double> x(static_cast<std::size_t>(text.size()) + 1);
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            x[static_cast<std::size_t>(i)] = metrics.horizontalAdvance(text.left(i));
+        }
+        double start = after.box.left();
+        if (after.flags & Qt::AlignHCenter) start += (after.box.width() - x.back()) / 2;
+        if (after.flags & Qt::AlignRight) start += after.box.width() - x.back();
+        for (double& edge : x) edge += start;
+        return x;
+    };
+    const std::vector<double> was = edges(before.text);
+    const std::vector<double> is = edges(after.text);
+    const double reach = std::ceil(std::max(1, after.font.pixelSize()) / 4.0) + 2;
+    const double top = after.box.top() - reach;
+    const double bottom = after.box.top() + metrics.height() + reach;
+    const auto span = [&](double left, double right) {
+        return QRectF(QPointF(left - reach, top), QPointF(right + reach, bottom)).toAlignedRect();
+    };
+    QRegion area;
+    if (before.text.size() != after.text.size()) {
+        area += span(was.front(), was.back());
+        area += span(is.front(), is.back());
+    } else {
+        for (std::size_t i = 0; i < is.size() - 1; ++i) {
+            if (before.text[static_cast<qsizetype>(i)] == after.text[static_cast<qsizetype>(i)] &&
+                was[i] == is[i] && was[i + 1] == is[i + 1]) {
+                continue;
+            }
+            area += span(std::min(was[i], is[i]), std::max(was[i + 1], is[i + 1]));
+        }
+    }
+    return area & rect();
+}
+
+void PaintedElement::PaintLabel(QPainter& painter) {
+    const ElementData& d = element_.Data();
+    if (!d.transparent) painter.fillRect(rect(), ToQColor(d.back));
+    if (d.bordered) {
+        painter.setPen(QPen(ToQColor(d.border), 1));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    const TextPlace place = PlaceText();
+    if (!notified_.valid) notified_ = place;
+    painter.setPen(ToQColor(d.fore));
+    painter.setFont(place.font);
+    painter.drawText(place.box, place.flags, place.text);
 }
 
 void PaintedElement::PaintShape(QPainter& painter) {
@@ -137,8 +203,7 @@ void PaintedElement::PaintPicture(QPainter& painter) {
     const ElementData& d = element_.Data();
     const QImage* image = ImageOf(d.picture);
     if (!image) {
-        scaledFrom_ = Picture();
-        scaled_ = QImage();
+        scaled_ = {};
         return;
     }
     if (!d.stretch) {
@@ -147,11 +212,14 @@ void PaintedElement::PaintPicture(QPainter& painter) {
         painter.drawImage(QRect(QPoint(0, 0), size), *image);
         return;
     }
-    if (!(scaledFrom_ == d.picture) || scaled_.size() != size()) {
-        scaled_ = image->scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        scaledFrom_ = d.picture;
+    if (!(scaled_[0].from == d.picture) || scaled_[0].image.size() != size()) {
+        std::swap(scaled_[0], scaled_[1]);
+        if (!(scaled_[0].from == d.picture) || scaled_[0].image.size() != size()) {
+            scaled_[0] = {d.picture,
+                          image->scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)};
+        }
     }
-    painter.drawImage(0, 0, scaled_);
+    painter.drawImage(0, 0, scaled_[0].image);
 }
 
 void PaintedElement::PaintLine(QPainter& painter) {

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <array>
 
 #include "form/Form.h"
 #include "form/qt/QtLook.h"
@@ -16,11 +17,26 @@ public:
 
     // Where the widget goes in its parent, in pixels (a line takes the box around its ends).
     QRect Place() const;
+    // The caption changed: repaints only what the change can reach, the characters that differ
+    // or move when the text stays on one line in the same font, else the whole element.
+    void CaptionChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Where and how a label's caption is drawn: the font (fitted when asked), the box and the
+    // flags of QPainter::drawText, and the text (elided when asked).
+    struct TextPlace {
+        QFont font;
+        QRectF box;
+        int flags = 0;
+        QString text;
+        bool valid = false;
+    };
+    TextPlace PlaceText();
+    QRegion ChangedArea(const TextPlace& before, const TextPlace& after) const;
+
     void PaintLabel(QPainter& painter);
     void PaintShape(QPainter& painter);
     void PaintPicture(QPainter& painter);
@@ -29,14 +45,20 @@ private:
 
     Element element_;
     double scale_;
-    // The last stretched picture, so a repaint does not scale it again.
-    QImage scaled_;
-    Picture scaledFrom_;
+    // The last two stretched pictures, newest first, so that a repaint does not scale a
+    // picture again, nor does a lamp going on and off.
+    struct Scaled {
+        Picture from;
+        QImage image;
+    };
+    std::array<Scaled, 2> scaled_;
     // The last fitted label text, so a repaint does not measure it again.
     FittedText fitted_;
     QString fittedFor_;
     QSize fittedBox_;
     QFont fittedDesign_;
+    // The caption as last placed, painted or on its way to the screen.
+    TextPlace notified_;
 };
 
 }  // namespace vek

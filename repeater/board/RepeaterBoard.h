@@ -2,6 +2,8 @@
 // the touch lamps, the fencers' identity and pictures, and the reset when the link ends.
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -51,6 +53,11 @@ struct RepeaterBoardServices {
 
 class RepeaterBoard : public BoutAppliers {
 public:
+    // The elements a touch lights: painted the moment they change, never held for a frame.
+    static constexpr std::array<const char*, 6> kTouchLampElements{
+        "imgTouchLeft",      "imgTouchRight", "shpLeft_Blocking",
+        "shpRight_Blocking", "shpLeftSBC",    "shpRightSBC"};
+
     // `layout` is `CurrentLayout`; the board keeps `state` up to date with every message.
     RepeaterBoard(Form& layout, BoutState& state, RepeaterBoardServices services);
 

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
@@ -269,6 +270,160 @@ TEST_F(FormViewTest, OnlyTheChangedElementRepaints) {
     EXPECT_EQ(counter.paints[view.WidgetOf("imgPicture")], 0);
     EXPECT_EQ(counter.paints[view.WidgetOf("cmdGo")], 0);
     EXPECT_EQ(counter.paints[view.WidgetOf("lstBouts")], 0);
+}
+
+// A caption that changes in part repaints only the characters that differ, over a backdrop
+// that shows through the labels: after every change the window holds exactly the pixels of a
+// window drawn afresh with the same captions, and an element inside a label's box but below
+// its line of text is not repainted for it.
+TEST_F(FormViewTest, ACaptionChangedInPartLeavesThePixelsOfAFreshWindow) {
+    QImage noise(64, 48, QImage::Format_RGB32);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525 + 1013904223;
+            noise.setPixel(x, y, seed >> 8);
+        }
+    }
+    assets_.Register("noise", PictureFromImage(noise, "noise"));
+    const auto label = [](const char* name, int top, Alignment align, double points, bool fit) {
+        return ElementDef{.name = name,
+                          .kind = ElementKind::Label,
+                          .left = 150,
+                          .top = top,
+                          .width = 7200,
+                          .height = 2700,
+                          .fore = kYellow,
+                          .font = {"Arial", points, true},
+                          .align = align,
+                          .transparent = true,
+                          .shrinkToFit = fit};
+    };
+    const FormDef def{.name = "frmClock",
+                      .width = 7500,
+                      .height = 9600,
+                      .back = kBlack,
+                      .elements = {{.name = "imgNoise",
+                                    .kind = ElementKind::Picture,
+                                    .width = 7500,
+                                    .height = 9600,
+                                    .picture = "noise",
+                                    .stretch = true},
+                                   {.name = "shpBelow",
+                                    .kind = ElementKind::Shape,
+                                    .left = 300,
+                                    .top = 2400,
+                                    .width = 6900,
+                                    .height = 150,
+                                    .fill = kGreen},
+                                   label("lblLeft", 0, Alignment::Left, 72, false),
+                                   label("lblCentre", 2850, Alignment::Centre, 72, true),
+                                   label("lblRight", 5700, Alignment::Right, 72, false),
+                                   label("lblSmall", 8550, Alignment::Centre, 12, false)}};
+    const std::vector<const char*> labels{"lblLeft", "lblCentre", "lblRight", "lblSmall"};
+    // The window's own pixels, as painted into its backing store (a grab would paint afresh).
+    const auto shown = [](QWidget& view) {
+        return view.screen()
+            ->grabWindow(view.winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    };
+
+    Form form(def, {.assets = &assets_});
+    FormView view(form);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } below;
+    view.WidgetOf("shpBelow")->installEventFilter(&below);
+    form.Show();
+    ASSERT_TRUE(testing::WaitUntil([&] { return below.paints > 0; }, 5000));
+    std::string_view before;
+    for (const char* caption : {"9.87", "9.86", "9.76", "10.00", "0:59", "1:48", "MÜLLER Jonas",
+                                "MULLER Jonas", "Wij", "WWWWWWWWWWWWWWWWWWWWWWWWWW", "", "7"}) {
+        below.paints = 0;
+        for (const char* name : labels) form.Element(name).SetCaption(caption);
+        settle();
+        // Long names wrap onto the next line: then the whole label is repainted.
+        if (before.size() < 6 && std::string_view(caption).size() < 6) {
+            EXPECT_EQ(below.paints, 0) << "repainted below the text for \"" << caption << '"';
+        }
+        before = caption;
+        Form freshForm(def, {.assets = &assets_});
+        for (const char* name : labels) freshForm.Element(name).SetCaption(caption);
+        FormView fresh(freshForm);
+        freshForm.Show();
+        settle();
+        const QImage painted = shown(view);
+        const QImage expected = shown(fresh);
+        ASSERT_EQ(painted.size(), expected.size());
+        // Qt's rasteriser puts a large glyph's soft edge a few levels apart depending on the
+        // area being painted, so a level or two is no difference; a character left over from
+        // the caption before, or one not drawn, is a whole colour.
+        int differing = 0;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                const QRgb a = painted.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                differing += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                       std::abs(qBlue(a) - qBlue(b))}) > 24;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "after \"" << caption << '"';
+    }
+}
+
+// Paced, the changes between two frames are painted together at the next frame; a change to an
+// element painted at once (a touch lamp) is painted without waiting, and takes what else
+// changed with it. A frame of a minute keeps the held paint from coming during the test.
+TEST_F(FormViewTest, PacedRepaintsWaitForTheFrameButNotForTheLamps) {
+    Form form(SampleDef(), {.assets = &assets_});
+    FormView view(form);
+    struct PaintCounter : QObject {
+        std::map<QObject*, int> paints;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints[watched];
+            return false;
+        }
+    } counter;
+    QWidget* text = view.WidgetOf("lblText");
+    QWidget* lamp = view.WidgetOf("shpBox");
+    text->installEventFilter(&counter);
+    lamp->installEventFilter(&counter);
+    form.Show();
+    ASSERT_TRUE(testing::WaitUntil([&] { return counter.paints[lamp] > 0; }, 5000));
+
+    view.PaceRepaints(std::chrono::minutes(1), {"shpBox"});
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    };
+    settle();
+    counter.paints.clear();
+    for (const char* caption : {"1", "2", "3", "4"}) {
+        form.Element("lblText").SetCaption(caption);
+        settle();
+    }
+    EXPECT_EQ(counter.paints[text], 0) << "painted before the frame";
+
+    form.Element("shpBox").SetFillColour(kYellow);
+    ASSERT_TRUE(testing::WaitUntil([&] { return counter.paints[lamp] > 0; }, 5000));
+    EXPECT_EQ(counter.paints[text], 1) << "the held change not painted with the lamp";
+
+    view.PaceRepaints(std::chrono::milliseconds(20), {"shpBox"});
+    counter.paints.clear();
+    for (const char* caption : {"5", "6", "7"}) {
+        form.Element("lblText").SetCaption(caption);
+        settle();
+    }
+    EXPECT_TRUE(testing::WaitUntil([&] { return counter.paints[text] > 0; }, 5000))
+        << "never painted";
+    EXPECT_LE(counter.paints[text], 2);
 }
 
 // A picture button's picture is shrunk to fit once, keeping its shape, never enlarged, greyed
