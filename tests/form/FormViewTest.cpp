@@ -144,6 +144,15 @@ FormDef SampleDef() {
                    }};
 }
 
+// Counts the paint events of the widgets it watches.
+struct PaintCounter : QObject {
+    std::map<QObject*, int> paints;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints[watched];
+        return false;
+    }
+};
+
 class FormViewTest : public ::testing::Test {
 protected:
     FormViewTest() {
@@ -242,13 +251,7 @@ TEST_F(FormViewTest, ScaleTwoDoublesPlacesAndSizes) {
 TEST_F(FormViewTest, OnlyTheChangedElementRepaints) {
     Form form(SampleDef(), {.assets = &assets_});
     FormView view(form);
-    struct PaintCounter : QObject {
-        std::map<QObject*, int> paints;
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Paint) ++paints[watched];
-            return false;
-        }
-    } counter;
+    PaintCounter counter;
     for (const char* name : {"shpBox", "lblText", "imgPicture", "cmdGo", "lstBouts"}) {
         view.WidgetOf(name)->installEventFilter(&counter);
     }
@@ -334,25 +337,21 @@ TEST_F(FormViewTest, ACaptionChangedInPartLeavesThePixelsOfAFreshWindow) {
 
     Form form(def, {.assets = &assets_});
     FormView view(form);
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Paint) ++paints;
-            return false;
-        }
-    } below;
-    view.WidgetOf("shpBelow")->installEventFilter(&below);
+    PaintCounter counter;
+    QWidget* below = view.WidgetOf("shpBelow");
+    below->installEventFilter(&counter);
     form.Show();
-    ASSERT_TRUE(testing::WaitUntil([&] { return below.paints > 0; }, 5000));
+    ASSERT_TRUE(testing::WaitUntil([&] { return counter.paints[below] > 0; }, 5000));
     std::string_view before;
     for (const char* caption : {"9.87", "9.86", "9.76", "10.00", "0:59", "1:48", "MÜLLER Jonas",
                                 "MULLER Jonas", "Wij", "WWWWWWWWWWWWWWWWWWWWWWWWWW", "", "7"}) {
-        below.paints = 0;
+        counter.paints.clear();
         for (const char* name : labels) form.Element(name).SetCaption(caption);
         settle();
         // Long names wrap onto the next line: then the whole label is repainted.
         if (before.size() < 6 && std::string_view(caption).size() < 6) {
-            EXPECT_EQ(below.paints, 0) << "repainted below the text for \"" << caption << '"';
+            EXPECT_EQ(counter.paints[below], 0)
+                << "repainted below the text for \"" << caption << '"';
         }
         before = caption;
         Form freshForm(def, {.assets = &assets_});
@@ -385,13 +384,7 @@ TEST_F(FormViewTest, ACaptionChangedInPartLeavesThePixelsOfAFreshWindow) {
 TEST_F(FormViewTest, PacedRepaintsWaitForTheFrameButNotForTheLamps) {
     Form form(SampleDef(), {.assets = &assets_});
     FormView view(form);
-    struct PaintCounter : QObject {
-        std::map<QObject*, int> paints;
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Paint) ++paints[watched];
-            return false;
-        }
-    } counter;
+    PaintCounter counter;
     QWidget* text = view.WidgetOf("lblText");
     QWidget* lamp = view.WidgetOf("shpBox");
     text->installEventFilter(&counter);
