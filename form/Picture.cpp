@@ -19,12 +19,25 @@ std::optional<Picture> PictureLoader::Load(const std::string& path) {
 }
 
 void PictureAssets::Register(std::string_view name, Picture picture) {
-    pictures_[LowerName(name)] = std::move(picture);
+    const std::string key = LowerName(name);
+    undrawn_.erase(key);
+    pictures_[key] = std::move(picture);
+}
+
+void PictureAssets::RegisterDrawn(std::string_view name, std::function<Picture()> draw) {
+    const std::string key = LowerName(name);
+    pictures_.erase(key);
+    undrawn_[key] = std::move(draw);
 }
 
 Picture PictureAssets::Find(std::string_view name) const {
-    const auto found = pictures_.find(LowerName(name));
-    return found == pictures_.end() ? Picture() : found->second;
+    const std::string key = LowerName(name);
+    if (const auto found = pictures_.find(key); found != pictures_.end()) return found->second;
+    const auto undrawn = undrawn_.find(key);
+    if (undrawn == undrawn_.end()) return Picture();
+    const std::function<Picture()> draw = std::move(undrawn->second);
+    undrawn_.erase(undrawn);
+    return pictures_[key] = draw();
 }
 
 }  // namespace vek

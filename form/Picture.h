@@ -1,6 +1,7 @@
 // Pictures as shareable values, the one picture-loader seam and the registry of design assets.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,11 +61,15 @@ protected:
 class PictureAssets {
 public:
     void Register(std::string_view name, Picture picture);
+    // An asset drawn the first time it is asked for, then kept: artwork a program may never
+    // show takes no memory until it does.
+    void RegisterDrawn(std::string_view name, std::function<Picture()> draw);
     // The empty picture when no asset has that name.
     Picture Find(std::string_view name) const;
 
 private:
-    std::unordered_map<std::string, Picture> pictures_;
+    mutable std::unordered_map<std::string, Picture> pictures_;
+    mutable std::unordered_map<std::string, std::function<Picture()>> undrawn_;
 };
 
 }  // namespace vek

@@ -38,6 +38,11 @@ QRect PaintedElement::Place() const {
         .adjusted(-pad, -pad, pad, pad);
 }
 
+void PaintedElement::hideEvent(QHideEvent* event) {
+    scaled_ = {};
+    QWidget::hideEvent(event);
+}
+
 void PaintedElement::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     switch (element_.Kind()) {

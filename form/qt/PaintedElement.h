@@ -23,6 +23,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A hidden element lets go of its stretched pictures: it is stretched again when shown.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // Where and how a label's caption is drawn: the font (fitted when asked), the box and the

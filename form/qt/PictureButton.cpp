@@ -50,6 +50,12 @@ QImage PictureButton::Drawn() {
     return drawn_;
 }
 
+void PictureButton::hideEvent(QHideEvent* event) {
+    drawn_ = QImage();
+    drawnFor_ = QSize();
+    QPushButton::hideEvent(event);
+}
+
 void PictureButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;

@@ -24,6 +24,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A hidden button lets go of its fitted picture: it is fitted again when shown.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     Picture picture_;

@@ -421,5 +421,32 @@ TEST(FormDefinitions, AssetPicturesComeFromTheRegistry) {
     EXPECT_EQ(recorder.changes.size(), 1u);
 }
 
+// Artwork registered to be drawn is drawn when first asked for, once, and is then the same
+// picture every time; registering a picture under its name drops the drawing.
+TEST(FormDefinitions, DrawnAssetsAreDrawnOnceWhenFirstAskedFor) {
+    PictureAssets assets;
+    int draws = 0;
+    assets.RegisterDrawn("Lamp", [&] {
+        ++draws;
+        return Picture("", 8, 4);
+    });
+    assets.RegisterDrawn("Unused", [&] {
+        ++draws;
+        return Picture("", 1, 1);
+    });
+    EXPECT_EQ(draws, 0);
+    const Picture lamp = assets.Find("LAMP");
+    EXPECT_EQ(lamp.Width(), 8);
+    EXPECT_TRUE(assets.Find("lamp") == lamp);
+    EXPECT_EQ(draws, 1);
+
+    const Picture file("no_tch.bmp", 2, 2);
+    assets.Register("unused", file);
+    EXPECT_TRUE(assets.Find("Unused") == file);
+    EXPECT_EQ(draws, 1);
+    assets.RegisterDrawn("lamp", [] { return Picture("", 3, 3); });
+    EXPECT_EQ(assets.Find("lamp").Width(), 3);
+}
+
 }  // namespace
 }  // namespace vek

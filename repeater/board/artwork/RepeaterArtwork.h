@@ -21,9 +21,9 @@ struct NamedArtwork {
 // QGuiApplication (or QApplication) to exist.
 std::vector<NamedArtwork> DrawRepeaterArtwork();
 
-// Registers every built-in picture under its asset name: the lamp pictures under the names of
-// the graphics files that may replace them, then "foil", "epee", "sabre", "speaker",
-// "speaker_muted", "logo", "blank" and "splash".
+// Registers every built-in picture under its asset name, drawn when first asked for: the lamp
+// pictures under the names of the graphics files that may replace them, then "foil", "epee",
+// "sabre", "speaker", "speaker_muted", "logo", "blank" and "splash".
 void RegisterRepeaterArtwork(PictureAssets& assets);
 
 }  // namespace vek
