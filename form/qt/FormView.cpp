@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -131,6 +132,12 @@ void FormView::PaceRepaints(std::chrono::milliseconds frame,
         const Element e = form_.Element(name);
         if (e.Exists()) paintAtOnce_[static_cast<std::size_t>(e.Id())] = true;
     }
+}
+
+void FormView::PaceRepaintsToScreen(const std::vector<std::string>& atOnce) {
+    const QScreen* shown = screen();
+    const double hertz = shown && shown->refreshRate() >= 24 ? shown->refreshRate() : 60.0;
+    PaceRepaints(std::chrono::milliseconds(static_cast<int>(1000.0 / hertz)), atOnce);
 }
 
 // Qt asks the window to paint what is dirty with an update request, and asks no more while one

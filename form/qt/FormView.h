@@ -33,6 +33,8 @@ public:
     // lamp) is painted without waiting for the frame. A zero frame paints every change as it
     // comes, which is how a view starts.
     void PaceRepaints(std::chrono::milliseconds frame, const std::vector<std::string>& atOnce);
+    // Paced to the refresh of the window's screen (60 a second when the screen does not say).
+    void PaceRepaintsToScreen(const std::vector<std::string>& atOnce);
 
 protected:
     bool event(QEvent* event) override;

@@ -2,7 +2,6 @@
 #include "repeater/app/RepeaterMain.h"
 
 #include <QEventLoop>
-#include <QScreen>
 #include <QTimer>
 
 #include "form/Twips.h"
@@ -82,10 +81,7 @@ RepeaterMain::RepeaterMain(RepeaterMainSetup setup)
       setupView_(std::make_unique<FormView>(setupWindow_.Window(), 1.0, view_.get())) {
     // The board repaints once per frame of the screen at most, the touch lamps at once: a
     // clock sent faster than the screen shows it costs no more than one repaint a frame.
-    const QScreen* screen = view_->screen();
-    const double hertz = screen && screen->refreshRate() >= 24 ? screen->refreshRate() : 60.0;
-    view_->PaceRepaints(
-        std::chrono::milliseconds(static_cast<int>(1000.0 / hertz)),
+    view_->PaceRepaintsToScreen(
         {RepeaterBoard::kTouchLampElements.begin(), RepeaterBoard::kTouchLampElements.end()});
     ShowLayoutCentred();
     // A layout chosen by hand runs as an ordinary window on the desktop.

@@ -100,6 +100,10 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
         MakeView(background_.Window());
         MakeView(control_.Window());
         MakeView(liveBoxWindow_);
+        // The live bout repaints once per frame of the screen at most, its lamps at once.
+        ViewOf(liveBoxWindow_)
+            ->PaceRepaintsToScreen(
+                {LiveBox::kTouchLampElements.begin(), LiveBox::kTouchLampElements.end()});
         MakeView(rest_.Window());
         MakeView(toast_.Window());
         ShowSheetWindowsOnScreen();

@@ -2,6 +2,7 @@
 // holds it (`LiveBoxWindow`), the side swap and the reset.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -49,6 +50,11 @@ public:
 
 class LiveBox {
 public:
+    // The elements a touch lights: painted the moment they change, never held for a frame.
+    static constexpr std::array<const char*, 6> kTouchLampElements{
+        "imgTouchLeft",      "imgTouchRight", "shpLeft_Blocking",
+        "shpRight_Blocking", "shpLeftSBC",    "shpRightSBC"};
+
     // `window` is `LiveBoxWindow`; the box keeps `state` up to date with every message. The
     // listeners may be null: their steps are then skipped.
     LiveBox(Form& window, BoutState& state, LiveBoxPictures pictures,
