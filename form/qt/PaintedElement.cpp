@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRegion>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -119,18 +120,22 @@ QRegion PaintedElement::ChangedArea(const TextPlace& before, const TextPlace& af
         return rect();
     }
     if (before.text == after.text) return {};
-    const QFontMetricsF metrics(after.font);
-    const auto oneLine = [&](const QString& text) {
-        return !text.contains(QLatin1Char('\n')) && !text.contains(QChar::LineSeparator) &&
-               metrics.horizontalAdvance(text) <= after.box.width();
+    const auto breaks = [](const QString& text) {
+        return text.contains(QLatin1Char('\n')) || text.contains(QChar::LineSeparator);
     };
-    if (!oneLine(before.text) || !oneLine(after.text)) return rect();
-    // Where each character starts and the last one ends, as the line is aligned in the box.
+    if (breaks(before.text) || breaks(after.text)) return rect();
+    // Where each character starts and the last one ends, the text shaped once as one line and
+    // aligned in the box; none when it is wider than the box, where it would wrap.
     const auto edges = [&](const QString& text) {
+        QTextLayout layout(text, after.font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
         std::vector<double> x(static_cast<std::size_t>(text.size()) + 1);
         for (qsizetype i = 0; i <= text.size(); ++i) {
-            x[static_cast<std::size_t>(i)] = metrics.horizontalAdvance(text.left(i));
+            x[static_cast<std::size_t>(i)] = line.isValid() ? line.cursorToX(int(i)) : 0;
         }
+        if (x.back() > after.box.width()) return std::vector<double>();
         double start = after.box.left();
         if (after.flags & Qt::AlignHCenter) start += (after.box.width() - x.back()) / 2;
         if (after.flags & Qt::AlignRight) start += after.box.width() - x.back();
@@ -139,6 +144,8 @@ QRegion PaintedElement::ChangedArea(const TextPlace& before, const TextPlace& af
     };
     const std::vector<double> was = edges(before.text);
     const std::vector<double> is = edges(after.text);
+    if (was.empty() || is.empty()) return rect();
+    const QFontMetricsF metrics(after.font);
     const double reach = std::ceil(std::max(1, after.font.pixelSize()) / 4.0) + 2;
     const double top = after.box.top() - reach;
     const double bottom = after.box.top() + metrics.height() + reach;
