@@ -47,9 +47,9 @@ done
 out=${out:-$build/soak}
 
 if ((short)); then
-    count=100000 warmup=10000 chaos_seconds=60 restarts=50
+    count=100000 warmup=10000 chaos_seconds=60 restarts=50 warmup_chaos_seconds=15
 else
-    count=1000000 warmup=100000 chaos_seconds=60 restarts=1000
+    count=1000000 warmup=100000 chaos_seconds=60 restarts=1000 warmup_chaos_seconds=60
 fi
 # Messages a second of the days: far above any scoring machine, and within what each program
 # applies, so that the day measures the programs rather than their receive buffers.
@@ -402,10 +402,11 @@ note "following strip $strip: repeater $repeater_run_program, scoreboard" \
 problems=()
 # The warm-up has a little of every phase and ends as the run does, so that the figures after
 # it count what the programs keep, not the code, fonts and buffers each kind of input needs
-# once.
+# once. Its hostile input lasts as long as the run's: the heaps' high-water marks after a
+# shorter one vary from run to run by more than a megabyte (the hub's).
 day warmup 900 "$warmup" soak --count "$warmup" --rate "$rate" --seed 2 --clients 3
 end_day warmup
-machine chaos-warmup 140 chaos --seconds 15 --seed 3
+machine chaos-warmup $((warmup_chaos_seconds + 120)) chaos --seconds "$warmup_chaos_seconds" --seed 3
 machine flap-warmup 120 flap --times 5 --seed 3
 warm_sent=$(now_ms)
 start warm_final "$bin/vek-scoring-machine" soak --final-only --strip "$strip" \
