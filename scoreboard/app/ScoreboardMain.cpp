@@ -100,10 +100,7 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
         MakeView(background_.Window());
         MakeView(control_.Window());
         MakeView(liveBoxWindow_);
-        // The live bout repaints once per frame of the screen at most, its lamps at once.
-        ViewOf(liveBoxWindow_)
-            ->PaceRepaintsToScreen(
-                {LiveBox::kTouchLampElements.begin(), LiveBox::kTouchLampElements.end()});
+        PaceToScreen(liveBoxWindow_);
         MakeView(rest_.Window());
         MakeView(toast_.Window());
         ShowSheetWindowsOnScreen();
@@ -144,8 +141,19 @@ void ScoreboardMain::ShowTeamScores(std::string_view left, std::string_view righ
 void ScoreboardMain::ShowSheetWindowsOnScreen() {
     for (SheetSlot slot : {SheetSlot::Pool8, SheetSlot::Pool16, SheetSlot::Table8,
                            SheetSlot::Table16, SheetSlot::Team}) {
-        if (Form* window = sheets_.Windows().Window(slot)) MakeView(*window);
+        if (Form* window = sheets_.Windows().Window(slot)) {
+            MakeView(*window);
+            PaceToScreen(*window);
+        }
     }
+}
+
+// A window showing the live bout (the box of its own, or inside a sheet window on a large
+// screen) repaints once per frame of the screen at most, the touch lamps at once: a clock
+// sent faster than the screen shows it costs no more than one repaint a frame.
+void ScoreboardMain::PaceToScreen(const Form& window) {
+    ViewOf(window)->PaceRepaintsToScreen(
+        {LiveBox::kTouchLampElements.begin(), LiveBox::kTouchLampElements.end()});
 }
 
 void ScoreboardMain::Start() {

@@ -146,6 +146,7 @@ private:
     // The steps of "Load Saved File" that need a chosen file.
     void LoadChosenFile(const std::string& path);
     void MakeView(Form& form, FormView* parent = nullptr);
+    void PaceToScreen(const Form& window);
 
     ScoreboardMainSetup setup_;
     ScoreboardPlatform& platform_;
