@@ -2,6 +2,7 @@
 #include "form/qt/PaintedElement.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QTextLayout>
@@ -44,14 +45,14 @@ void PaintedElement::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
-void PaintedElement::paintEvent(QPaintEvent*) {
+void PaintedElement::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     switch (element_.Kind()) {
         case ElementKind::Label:
             PaintLabel(painter);
             break;
         case ElementKind::Shape:
-            PaintShape(painter);
+            PaintShape(painter, event->region().boundingRect());
             break;
         case ElementKind::Picture:
             PaintPicture(painter);
@@ -182,12 +183,23 @@ void PaintedElement::PaintLabel(QPainter& painter) {
     painter.drawText(place.box, place.flags, place.text);
 }
 
-void PaintedElement::PaintShape(QPainter& painter) {
+void PaintedElement::PaintShape(QPainter& painter, const QRect& area) {
     const ElementData& d = element_.Data();
     painter.setRenderHint(QPainter::Antialiasing, d.shape != ShapeKind::Rectangle);
     const int pen = d.bordered ? PenWidth() : 0;
     // The border lies inside the box, as the design draws it.
     QRectF box = QRectF(rect()).adjusted(pen / 2.0, pen / 2.0, -pen / 2.0, -pen / 2.0);
+    // Repainted well inside its border (the digits of the clock in its frame), a rectangle is
+    // only its fill there: the outline, stroked whole whatever part is repainted, is left out.
+    if (d.shape != ShapeKind::Circle) {
+        const double radius =
+            d.shape == ShapeKind::RoundedRectangle ? std::min(box.width(), box.height()) / 6 : 0;
+        const double clear = pen + radius + 2;
+        if (box.adjusted(clear, clear, -clear, -clear).contains(QRectF(area))) {
+            if (d.filled) painter.fillRect(area, ToQColor(d.fill));
+            return;
+        }
+    }
     if (d.shape == ShapeKind::Circle) {
         const double side = std::min(box.width(), box.height());
         box = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);

@@ -40,7 +40,8 @@ private:
     QRegion ChangedArea(const TextPlace& before, const TextPlace& after) const;
 
     void PaintLabel(QPainter& painter);
-    void PaintShape(QPainter& painter);
+    // `area`: the part being repainted.
+    void PaintShape(QPainter& painter, const QRect& area);
     void PaintPicture(QPainter& painter);
     void PaintLine(QPainter& painter);
     int PenWidth() const;

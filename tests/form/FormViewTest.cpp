@@ -278,7 +278,7 @@ TEST_F(FormViewTest, OnlyTheChangedElementRepaints) {
 // A caption that changes in part repaints only the characters that differ, over a backdrop
 // that shows through the labels: after every change the window holds exactly the pixels of a
 // window drawn afresh with the same captions, and an element inside a label's box but below
-// its line of text is not repainted for it.
+// its line of text is not repainted for it. A rounded frame around a label is repainted as well.
 TEST_F(FormViewTest, ACaptionChangedInPartLeavesThePixelsOfAFreshWindow) {
     QImage noise(64, 48, QImage::Format_RGB32);
     std::uint32_t seed = 12345;
@@ -319,6 +319,16 @@ TEST_F(FormViewTest, ACaptionChangedInPartLeavesThePixelsOfAFreshWindow) {
                                     .width = 6900,
                                     .height = 150,
                                     .fill = kGreen},
+                                   // A clock's frame: repainted inside, its outline is left out.
+                                   {.name = "shpFrame",
+                                    .kind = ElementKind::Shape,
+                                    .left = 2850,
+                                    .top = 2850,
+                                    .width = 4650,
+                                    .height = 2700,
+                                    .border = kWhite,
+                                    .shape = ShapeKind::RoundedRectangle,
+                                    .borderWidth = 6},
                                    label("lblLeft", 0, Alignment::Left, 72, false),
                                    label("lblCentre", 2850, Alignment::Centre, 72, true),
                                    label("lblRight", 5700, Alignment::Right, 72, false),
