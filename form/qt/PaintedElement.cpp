@@ -81,7 +81,7 @@ PaintedElement::TextPlace PaintedElement::PlaceText() {
     }
     const QFont design = ToQFont(d.font, scale_);
     const QString caption = QString::fromStdString(d.caption);
-    if (!d.shrinkToFit) return {design, QRectF(rect()), flags, caption, true};
+    if (!d.shrinkToFit) return {design, QRectF(rect()), flags, caption, true, {}};
     // A fitted text keeps clear of the label's sides: the box often lies over a panel drawn
     // a little narrower (the board's names over their lamps).
     const int margin = static_cast<int>(width() * kFitMargin);
@@ -98,8 +98,12 @@ PaintedElement::TextPlace PaintedElement::PlaceText() {
         fitted_.wrapped
             ? 0
             : (QFontMetricsF(design).height() - QFontMetricsF(fitted_.font).height()) / 2;
-    return {fitted_.font, QRectF(box).translated(0, drop),
-            fitted_.wrapped ? flags : flags & ~Qt::TextWordWrap, fitted_.text, true};
+    return {fitted_.font,
+            QRectF(box).translated(0, drop),
+            fitted_.wrapped ? flags : flags & ~Qt::TextWordWrap,
+            fitted_.text,
+            true,
+            {}};
 }
 
 void PaintedElement::CaptionChanged() {
@@ -107,7 +111,7 @@ void PaintedElement::CaptionChanged() {
         update();
         return;
     }
-    const TextPlace now = PlaceText();
+    TextPlace now = PlaceText();
     const QRegion area = ChangedArea(notified_, now);
     notified_ = now;
     if (!area.isEmpty()) update(area);
@@ -115,7 +119,7 @@ void PaintedElement::CaptionChanged() {
 
 // Glyphs reach a little past their advance (overhangs, accents above the capitals): a quarter
 // of the font's size around the characters that change holds every pixel they touch.
-QRegion PaintedElement::ChangedArea(const TextPlace& before, const TextPlace& after) const {
+QRegion PaintedElement::ChangedArea(TextPlace& before, TextPlace& after) const {
     if (!before.valid || !(before.font == after.font) || before.box != after.box ||
         before.flags != after.flags) {
         return rect();
@@ -143,8 +147,10 @@ QRegion PaintedElement::ChangedArea(const TextPlace& before, const TextPlace& af
         for (double& edge : x) edge += start;
         return x;
     };
-    const std::vector<double> was = edges(before.text);
-    const std::vector<double> is = edges(after.text);
+    if (!before.edges) before.edges = edges(before.text);
+    after.edges = edges(after.text);
+    const std::vector<double>& was = *before.edges;
+    const std::vector<double>& is = *after.edges;
     if (was.empty() || is.empty()) return rect();
     const QFontMetricsF metrics(after.font);
     const double reach = std::ceil(std::max(1, after.font.pixelSize()) / 4.0) + 2;

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "form/Form.h"
 #include "form/qt/QtLook.h"
@@ -35,9 +37,13 @@ private:
         int flags = 0;
         QString text;
         bool valid = false;
+        // Where each character starts and the last one ends in the box, once worked out;
+        // empty when the text would not stay on one line.
+        std::optional<std::vector<double>> edges;
     };
     TextPlace PlaceText();
-    QRegion ChangedArea(const TextPlace& before, const TextPlace& after) const;
+    // Works out the edges of both places when not yet known.
+    QRegion ChangedArea(TextPlace& before, TextPlace& after) const;
 
     void PaintLabel(QPainter& painter);
     // `area`: the part being repainted.
