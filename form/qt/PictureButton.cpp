@@ -22,7 +22,6 @@ void PictureButton::SetPicture(const Picture& picture) {
     if (picture == picture_) return;
     picture_ = picture;
     drawn_ = QImage();
-    drawnFor_ = QSize();
     update();
 }
 
@@ -52,7 +51,6 @@ QImage PictureButton::Drawn() {
 
 void PictureButton::hideEvent(QHideEvent* event) {
     drawn_ = QImage();
-    drawnFor_ = QSize();
     QPushButton::hideEvent(event);
 }
 

@@ -18,7 +18,6 @@ public:
     explicit PictureButton(QWidget* parent = nullptr);
 
     void SetPicture(const Picture& picture);
-    const Picture& Shown() const { return picture_; }
     // The picture as drawn at the button's present size and state; empty without a picture.
     QImage Drawn();
 
