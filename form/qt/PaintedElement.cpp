@@ -42,6 +42,7 @@ QRect PaintedElement::Place() const {
 
 void PaintedElement::hideEvent(QHideEvent* event) {
     scaled_ = {};
+    largeText_.Clear();
     QWidget::hideEvent(event);
 }
 
@@ -184,7 +185,9 @@ void PaintedElement::PaintLabel(QPainter& painter) {
     }
     const TextPlace place = PlaceText();
     if (!notified_.valid) notified_ = place;
-    painter.setPen(ToQColor(d.fore));
+    const QColor colour = ToQColor(d.fore);
+    if (largeText_.Draw(painter, place.box, place.flags, place.font, colour, place.text)) return;
+    painter.setPen(colour);
     painter.setFont(place.font);
     painter.drawText(place.box, place.flags, place.text);
 }

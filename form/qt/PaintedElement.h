@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "form/Form.h"
+#include "form/qt/LargeText.h"
 #include "form/qt/QtLook.h"
 
 namespace vek {
@@ -25,7 +26,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // A hidden element lets go of its stretched pictures: it is stretched again when shown.
+    // A hidden element lets go of its stretched pictures and large glyphs: they are drawn again
+    // when it is shown.
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -68,6 +70,8 @@ private:
     QFont fittedDesign_;
     // The caption as last placed, painted or on its way to the screen.
     TextPlace notified_;
+    // The caption's glyphs when its font is too large for Qt's glyph cache.
+    LargeText largeText_;
 };
 
 }  // namespace vek

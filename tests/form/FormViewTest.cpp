@@ -372,16 +372,12 @@ TEST_F(FormViewTest, ACaptionChangedInPartLeavesThePixelsOfAFreshWindow) {
         const QImage painted = shown(view);
         const QImage expected = shown(fresh);
         ASSERT_EQ(painted.size(), expected.size());
-        // Qt's rasteriser puts a large glyph's soft edge a few levels apart depending on the
-        // area being painted, so a level or two is no difference; a character left over from
-        // the caption before, or one not drawn, is a whole colour.
+        // To the pixel: a window that showed other captions first, repainted in part, is what a
+        // fresh window shows (the soak compares them so after a day).
         int differing = 0;
         for (int y = 0; y < painted.height(); ++y) {
             for (int x = 0; x < painted.width(); ++x) {
-                const QRgb a = painted.pixel(x, y);
-                const QRgb b = expected.pixel(x, y);
-                differing += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                       std::abs(qBlue(a) - qBlue(b))}) > 24;
+                differing += painted.pixel(x, y) != expected.pixel(x, y);
             }
         }
         EXPECT_EQ(differing, 0) << "after \"" << caption << '"';
