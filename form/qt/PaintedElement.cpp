@@ -234,12 +234,13 @@ void PaintedElement::PaintShape(QPainter& painter, const QRect& area) {
 
 void PaintedElement::PaintPicture(QPainter& painter) {
     const ElementData& d = element_.Data();
-    const QImage* image = ImageOf(d.picture);
-    if (!image) {
+    if (d.picture.IsEmpty()) {
         scaled_ = {};
         return;
     }
     if (!d.stretch) {
+        const QImage* image = ImageOf(d.picture);
+        if (!image) return;
         const QSize size(static_cast<int>(std::lround(image->width() * scale_)),
                          static_cast<int>(std::lround(image->height() * scale_)));
         painter.drawImage(QRect(QPoint(0, 0), size), *image);
@@ -248,8 +249,7 @@ void PaintedElement::PaintPicture(QPainter& painter) {
     if (!(scaled_[0].from == d.picture) || scaled_[0].image.size() != size()) {
         std::swap(scaled_[0], scaled_[1]);
         if (!(scaled_[0].from == d.picture) || scaled_[0].image.size() != size()) {
-            scaled_[0] = {d.picture,
-                          image->scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)};
+            scaled_[0] = {d.picture, StretchedImageOf(d.picture, size())};
         }
     }
     painter.drawImage(0, 0, scaled_[0].image);

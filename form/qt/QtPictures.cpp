@@ -18,9 +18,29 @@ Picture PictureFromImage(const QImage& image, std::string path) {
     return Picture(std::move(path), image.width(), image.height(), std::move(pixels));
 }
 
+Picture PictureFromDrawing(int width, int height, std::function<QImage(QSize)> draw) {
+    return Picture({}, width, height,
+                   std::make_shared<const QtPictureImage>(QSize(width, height), std::move(draw)));
+}
+
+const QImage& QtPictureImage::Image() const {
+    if (draw_) std::call_once(drawn_, [this] { image_ = draw_(size_); });
+    return image_;
+}
+
+QImage QtPictureImage::Stretched(QSize size) const {
+    if (draw_) return draw_(size);
+    return image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 const QImage* ImageOf(const Picture& picture) {
     const auto* pixels = dynamic_cast<const QtPictureImage*>(picture.Image());
     return pixels ? &pixels->Image() : nullptr;
+}
+
+QImage StretchedImageOf(const Picture& picture, QSize size) {
+    const auto* pixels = dynamic_cast<const QtPictureImage*>(picture.Image());
+    return pixels ? pixels->Stretched(size) : QImage();
 }
 
 std::optional<Picture> QtPictureLoader::Read(const std::string& path) {

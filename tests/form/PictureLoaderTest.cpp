@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "QtTestApp.h"
 #include "form/Form.h"
@@ -153,6 +154,36 @@ TEST_F(PictureFiles, ElementsKeepTheirPictureWhenALoadFails) {
     // An empty path clears the element.
     EXPECT_TRUE(flag.LoadPicture(loader_, ""));
     EXPECT_FALSE(flag.HasPicture());
+}
+
+// A drawing takes no memory until drawn; stretched, it is drawn at the size asked for rather
+// than scaled from its design size, which is drawn once, only when its pixels are asked for.
+TEST(DrawnPictures, AreDrawnAtTheSizeShownAndTheirDesignSizeOnlyWhenAsked) {
+    TestApp();
+    std::vector<QSize> drawn;
+    const Picture picture = PictureFromDrawing(960, 540, [&](QSize size) {
+        drawn.push_back(size);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::red);
+        return image;
+    });
+    EXPECT_EQ(picture.Width(), 960);
+    EXPECT_EQ(picture.Height(), 540);
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_EQ(StretchedImageOf(picture, QSize(900, 380)).size(), QSize(900, 380));
+    EXPECT_EQ(drawn, std::vector<QSize>{QSize(900, 380)});
+    ASSERT_NE(ImageOf(picture), nullptr);
+    EXPECT_EQ(ImageOf(picture)->size(), QSize(960, 540));
+    EXPECT_EQ(ImageOf(picture), ImageOf(picture));
+    EXPECT_EQ(drawn, (std::vector<QSize>{QSize(900, 380), QSize(960, 540)}));
+
+    // A picture of pixels is scaled.
+    QImage pixels(4, 2, QImage::Format_RGB32);
+    pixels.fill(Qt::blue);
+    const QImage stretched = StretchedImageOf(PictureFromImage(pixels), QSize(8, 8));
+    EXPECT_EQ(stretched.size(), QSize(8, 8));
+    EXPECT_EQ(stretched.pixelColor(7, 7), QColor(Qt::blue));
+    EXPECT_TRUE(StretchedImageOf(Picture(), QSize(8, 8)).isNull());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
+#include <QSize>
 
 namespace vek {
 
@@ -20,12 +21,12 @@ struct LampLook {
     LampMark mark = LampMark::None;
 };
 
-// Lamps are stretched up to about 900x380 pixels on a 1920x1080 board; drawn larger, they stay
-// sharp.
+// A lamp's design size; the board draws it at the size of its panel (about 900x380 pixels on a
+// 1920x1080 board), the design stretched to it.
 inline constexpr int kLampWidth = 960;
 inline constexpr int kLampHeight = 540;
 
-QImage DrawLamp(const LampLook& look);
+QImage DrawLamp(const LampLook& look, QSize size = QSize(kLampWidth, kLampHeight));
 
 enum class Weapon { Foil, Epee, Sabre };
 

@@ -125,12 +125,14 @@ void PaintMark(QPainter& p, const QRectF& panel, LampMark mark, bool lit) {
 
 }  // namespace
 
-QImage DrawLamp(const LampLook& look) {
-    QImage image(kLampWidth, kLampHeight, QImage::Format_ARGB32_Premultiplied);
+QImage DrawLamp(const LampLook& look, QSize size) {
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter p;
     BeginSmooth(p, image);
-    const QRectF panel = QRectF(image.rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    p.scale(qreal(image.width()) / kLampWidth, qreal(image.height()) / kLampHeight);
+    const QRectF panel =
+        QRectF(0, 0, kLampWidth, kLampHeight).adjusted(kMargin, kMargin, -kMargin, -kMargin);
     const HueColours colours = ColoursOf(look.hue);
     if (look.lit) {
         PaintGlow(p, panel, colours.lit);
