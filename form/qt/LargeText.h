@@ -7,7 +7,9 @@
 #include <QPoint>
 #include <QRawFont>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -23,29 +25,62 @@ namespace vek {
 // font unit a pixel, and copied to the nearest whole pixel of their place (half a pixel matters
 // nothing at that size): a label repainted in part, or in another window, is the same pixels.
 class LargeText {
+private:
+    struct Key {
+        quint32 glyph = 0;
+        // Which font of the line: a character missing from the label's font comes from another.
+        int font = 0;
+        // A name turns black over its lit lamp and grey again: both are kept.
+        QRgb colour = 0;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
 public:
     // The largest glyphs Qt draws from its own cache.
     static constexpr int kLargestCachedByQt = 64;
 
-    // Draws `text` where QPainter::drawText(box, flags, text) draws it (`flags`: one horizontal
-    // alignment, at the top, word-wrapped or not), when the font is larger than Qt caches and
-    // the text has no line breaks of its own; otherwise draws nothing and returns false.
+    // A text laid out: each glyph's picture and where it goes, and the box it is cut to when
+    // it goes past it.
+    struct Piece {
+        Key key;
+        QRect rect;
+        friend bool operator==(const Piece&, const Piece&) = default;
+    };
+    struct Laid {
+        std::vector<Piece> pieces;
+        std::optional<QRectF> clip;
+        QColor colour;
+        quint64 generation = 0;
+    };
+
+    // Lays `text` out where QPainter::drawText(box, flags, text) draws it (`flags`: one
+    // horizontal alignment, at the top, word-wrapped or not), when the font is larger than Qt
+    // caches and the text has no line breaks of its own; otherwise nothing, for Qt to draw.
+    std::optional<Laid> Lay(const QRectF& box, int flags, const QFont& font, const QColor& colour,
+                            const QString& text);
+    // Draws a laid text; false, drawing nothing, when it was laid before another font (lay it
+    // again).
+    bool Paint(QPainter& painter, const Laid& laid);
+    // Lay and Paint at once; false when the text is Qt's to draw.
     bool Draw(QPainter& painter, const QRectF& box, int flags, const QFont& font,
               const QColor& colour, const QString& text);
+    // The pixels that differ between two layouts of the same font and colour: the glyphs that
+    // are not in both at the same place.
+    static QRegion Changed(const Laid& before, const Laid& after);
     // Lets go of every glyph (a hidden label).
     void Clear();
+    // Whether `laid` was laid with the glyphs held now.
+    bool Current(const Laid& laid) const { return laid.generation == generation_; }
+    // Whether `laid` can be painted in `colour` (else lay it again).
+    bool Current(const Laid& laid, const QColor& colour) const {
+        return Current(laid) && laid.colour == colour;
+    }
 
 private:
     // Past this, a label's glyphs start afresh: a label shows a name after another, each
     // with letters of its own.
     static constexpr qsizetype kMostBytes = 4 * 1024 * 1024;
 
-    struct Key {
-        quint32 glyph = 0;
-        // Which font of the line: a character missing from the label's font comes from another.
-        int font = 0;
-        friend bool operator==(const Key&, const Key&) = default;
-    };
     struct KeyHash {
         std::size_t operator()(const Key& key) const;
     };
@@ -53,12 +88,12 @@ private:
         QPoint offset;  // from the glyph's origin to the picture's corner
         QImage image;
     };
-    const Glyph& GlyphOf(const QRawFont& raw, const Key& key);
-    void DrawLine(QPainter& painter, const QTextLine& line, QPointF origin);
+    const Glyph& GlyphOf(const Key& key);
+    void LayLine(const QTextLine& line, QPointF origin, QRgb colour, std::vector<Piece>& pieces);
 
-    // The glyphs drawn for one font and colour; another font or colour starts afresh.
+    // The glyphs drawn for one font; another font starts afresh, with another generation.
     QFont font_;
-    QColor colour_;
+    quint64 generation_ = 1;
     std::vector<QRawFont> rawFonts_;
     std::unordered_map<Key, Glyph, KeyHash> glyphs_;
     qsizetype bytes_ = 0;

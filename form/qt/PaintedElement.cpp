@@ -113,8 +113,10 @@ void PaintedElement::CaptionChanged() {
         return;
     }
     TextPlace now = PlaceText();
+    now.laid =
+        largeText_.Lay(now.box, now.flags, now.font, ToQColor(element_.Data().fore), now.text);
     const QRegion area = ChangedArea(notified_, now);
-    notified_ = now;
+    notified_ = std::move(now);
     if (!area.isEmpty()) update(area);
 }
 
@@ -126,6 +128,10 @@ QRegion PaintedElement::ChangedArea(TextPlace& before, TextPlace& after) const {
         return rect();
     }
     if (before.text == after.text) return {};
+    // A large font: the glyphs that are not in both at the same place.
+    if (before.laid && after.laid && largeText_.Current(*before.laid)) {
+        return LargeText::Changed(*before.laid, *after.laid) & rect();
+    }
     const auto breaks = [](const QString& text) {
         return text.contains(QLatin1Char('\n')) || text.contains(QChar::LineSeparator);
     };
@@ -183,13 +189,19 @@ void PaintedElement::PaintLabel(QPainter& painter) {
         painter.setPen(QPen(ToQColor(d.border), 1));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    const TextPlace place = PlaceText();
-    if (!notified_.valid) notified_ = place;
+    TextPlace place = PlaceText();
     const QColor colour = ToQColor(d.fore);
-    if (largeText_.Draw(painter, place.box, place.flags, place.font, colour, place.text)) return;
+    // The caption as laid out when it changed, unless its place or colour changed since (a
+    // name turns black over its lit lamp).
+    if (!place.SameAs(notified_) || !notified_.laid ||
+        !largeText_.Current(*notified_.laid, colour)) {
+        place.laid = largeText_.Lay(place.box, place.flags, place.font, colour, place.text);
+        notified_ = std::move(place);
+    }
+    if (notified_.laid && largeText_.Paint(painter, *notified_.laid)) return;
     painter.setPen(colour);
-    painter.setFont(place.font);
-    painter.drawText(place.box, place.flags, place.text);
+    painter.setFont(notified_.font);
+    painter.drawText(notified_.box, notified_.flags, notified_.text);
 }
 
 void PaintedElement::PaintShape(QPainter& painter, const QRect& area) {

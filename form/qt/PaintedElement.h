@@ -41,7 +41,14 @@ private:
         bool valid = false;
         // Where each character starts and the last one ends in the box, once worked out;
         // empty when the text would not stay on one line.
-        std::optional<std::vector<double>> edges;
+        std::optional<std::vector<double>> edges = {};
+        // The glyphs of a large font and their places, once laid out.
+        std::optional<LargeText::Laid> laid = {};
+        // Places the same text in the same way.
+        bool SameAs(const TextPlace& other) const {
+            return valid && other.valid && font == other.font && box == other.box &&
+                   flags == other.flags && text == other.text;
+        }
     };
     TextPlace PlaceText();
     // Works out the edges of both places when not yet known.

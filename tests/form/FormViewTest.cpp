@@ -353,6 +353,8 @@ TEST_F(FormViewTest, ACaptionChangedInPartLeavesThePixelsOfAFreshWindow) {
     form.Show();
     ASSERT_TRUE(testing::WaitUntil([&] { return counter.paints[below] > 0; }, 5000));
     std::string_view before;
+    // A caption keeps its colour but once: it turns red, as a name over its lit lamp turns black.
+    Colour fore = kYellow;
     for (const char* caption : {"9.87", "9.86", "9.76", "10.00", "0:59", "1:48", "MÜLLER Jonas",
                                 "MULLER Jonas", "Wij", "WWWWWWWWWWWWWWWWWWWWWWWWWW", "", "7"}) {
         counter.paints.clear();
@@ -363,9 +365,17 @@ TEST_F(FormViewTest, ACaptionChangedInPartLeavesThePixelsOfAFreshWindow) {
             EXPECT_EQ(counter.paints[below], 0)
                 << "repainted below the text for \"" << caption << '"';
         }
+        if (std::string_view(caption) == "10.00") {
+            fore = kRed;
+            for (const char* name : labels) form.Element(name).SetForeColour(fore);
+            settle();
+        }
         before = caption;
         Form freshForm(def, {.assets = &assets_});
-        for (const char* name : labels) freshForm.Element(name).SetCaption(caption);
+        for (const char* name : labels) {
+            freshForm.Element(name).SetCaption(caption);
+            freshForm.Element(name).SetForeColour(fore);
+        }
         FormView fresh(freshForm);
         freshForm.Show();
         settle();

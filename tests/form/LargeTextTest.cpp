@@ -118,6 +118,44 @@ TEST(LargeTextTest, APartPaintedIsThePixelsOfTheWhole) {
     EXPECT_EQ(Differing(parts, whole, 0), 0);
 }
 
+// What changes between two captions is the glyphs not in both at the same place: one digit of
+// a clock, every glyph of a text that moves.
+TEST(LargeTextTest, WhatChangesIsTheGlyphsNotInBothAtTheSamePlace) {
+    TestApp();
+    LargeText text;
+    const QRectF box(0, 0, 900, 300);
+    const auto lay = [&](const char* caption, int flags) {
+        return *text.Lay(box, Qt::AlignTop | flags, Font(200), Qt::white,
+                         QString::fromUtf8(caption));
+    };
+    const LargeText::Laid was = lay("9.87", Qt::AlignLeft);
+    const LargeText::Laid is = lay("9.86", Qt::AlignLeft);
+    ASSERT_EQ(was.pieces.size(), 4u);
+    ASSERT_EQ(is.pieces.size(), 4u);
+    EXPECT_EQ(LargeText::Changed(was, is), QRegion(was.pieces[3].rect) + is.pieces[3].rect);
+    EXPECT_TRUE(LargeText::Changed(was, lay("9.87", Qt::AlignLeft)).isEmpty());
+    // Centred, a wider text moves every glyph.
+    const LargeText::Laid centred = lay("9.87", Qt::AlignHCenter);
+    const LargeText::Laid wider = lay("10.00", Qt::AlignHCenter);
+    QRegion all;
+    for (const auto* laid : {&centred, &wider}) {
+        for (const LargeText::Piece& piece : laid->pieces) all += piece.rect;
+    }
+    EXPECT_EQ(LargeText::Changed(centred, wider), all);
+    // Another colour keeps the glyphs of the first; another font lets them go, and what was laid
+    // in them is drawn no more, to be laid again.
+    const LargeText::Laid yellow =
+        *text.Lay(box, Qt::AlignTop, Font(200), Qt::yellow, QStringLiteral("9"));
+    QImage image = Blank();
+    QPainter painter(&image);
+    EXPECT_TRUE(text.Paint(painter, was));
+    EXPECT_TRUE(text.Paint(painter, yellow));
+    const LargeText::Laid smaller =
+        *text.Lay(box, Qt::AlignTop, Font(180), Qt::yellow, QStringLiteral("9"));
+    EXPECT_FALSE(text.Paint(painter, yellow));
+    EXPECT_TRUE(text.Paint(painter, smaller));
+}
+
 TEST(LargeTextTest, SmallTextOrTextWithLineBreaksIsLeftToQt) {
     TestApp();
     QImage image = Blank();
