@@ -210,13 +210,22 @@ void PaintedElement::PaintShape(QPainter& painter, const QRect& area) {
     const int pen = d.bordered ? PenWidth() : 0;
     // The border lies inside the box, as the design draws it.
     QRectF box = QRectF(rect()).adjusted(pen / 2.0, pen / 2.0, -pen / 2.0, -pen / 2.0);
-    // Repainted well inside its border (the digits of the clock in its frame), a rectangle is
-    // only its fill there: the outline, stroked whole whatever part is repainted, is left out.
+    // Repainted clear of its border and of its rounded corners (the digits of the clock in its
+    // frame), a rectangle is only its fill there: the outline, stroked whole whatever part is
+    // repainted, is left out.
     if (d.shape != ShapeKind::Circle) {
         const double radius =
             d.shape == ShapeKind::RoundedRectangle ? std::min(box.width(), box.height()) / 6 : 0;
-        const double clear = pen + radius + 2;
-        if (box.adjusted(clear, clear, -clear, -clear).contains(QRectF(area))) {
+        const double edge = pen + 2;
+        const double corner = radius + edge;
+        const QRectF repainted(area);
+        bool clear = box.adjusted(edge, edge, -edge, -edge).contains(repainted);
+        for (const QPointF at : {box.topLeft(), QPointF(box.right() - corner, box.top()),
+                                 QPointF(box.left(), box.bottom() - corner),
+                                 QPointF(box.right() - corner, box.bottom() - corner)}) {
+            clear = clear && !QRectF(at, QSizeF(corner, corner)).intersects(repainted);
+        }
+        if (clear) {
             if (d.filled) painter.fillRect(area, ToQColor(d.fill));
             return;
         }
