@@ -191,10 +191,10 @@ void PaintedElement::PaintLabel(QPainter& painter) {
     }
     TextPlace place = PlaceText();
     const QColor colour = ToQColor(d.fore);
-    // The caption as laid out when it changed, unless its place or colour changed since (a
-    // name turns black over its lit lamp).
-    if (!place.SameAs(notified_) || !notified_.laid ||
-        !largeText_.Current(*notified_.laid, colour)) {
+    // The caption as placed (and laid out, in a large font) when it changed, unless its place or
+    // colour changed since (a name turns black over its lit lamp).
+    if (!place.SameAs(notified_) ||
+        (notified_.laid && !largeText_.Current(*notified_.laid, colour))) {
         place.laid = largeText_.Lay(place.box, place.flags, place.font, colour, place.text);
         notified_ = std::move(place);
     }
