@@ -1,4 +1,4 @@
-// Large one-line text from glyph pictures, placed as QPainter::drawText places a line.
+// Large text from glyph pictures, laid out as QPainter::drawText lays out its lines.
 #include "form/qt/LargeText.h"
 
 #include <QFontMetricsF>

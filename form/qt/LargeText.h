@@ -64,8 +64,8 @@ public:
     // Lay and Paint at once; false when the text is Qt's to draw.
     bool Draw(QPainter& painter, const QRectF& box, int flags, const QFont& font,
               const QColor& colour, const QString& text);
-    // The pixels that differ between two layouts of the same font and colour: the glyphs that
-    // are not in both at the same place.
+    // The pixels that differ between two layouts of the same font: the glyphs that are not in
+    // both at the same place; every glyph of both when their colour or cut differs.
     static QRegion Changed(const Laid& before, const Laid& after);
     // Lets go of every glyph (a hidden label).
     void Clear();
