@@ -18,6 +18,7 @@
 #include <QSlider>
 
 #include "form/Twips.h"
+#include "form/qt/FrameBox.h"
 #include "form/qt/PaintedElement.h"
 #include "form/qt/PictureButton.h"
 #include "form/qt/QtLook.h"
@@ -205,7 +206,7 @@ void FormView::CreateWidget(int id) {
             break;
         }
         case ElementKind::Frame:
-            widget = new QGroupBox(parent);
+            widget = new FrameBox(parent);
             break;
         case ElementKind::TextBox: {
             auto* edit = new QLineEdit(parent);

@@ -3,6 +3,7 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHashFunctions>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -18,8 +19,14 @@ std::size_t LargeText::KeyHash::operator()(const Key& key) const {
                                 key.colour);
 }
 
+std::size_t LargeText::LaidKeyHash::operator()(const LaidKey& key) const {
+    return qHashMulti(0, key.text, key.box.x(), key.box.y(), key.box.width(), key.box.height(),
+                      key.flags, key.colour);
+}
+
 void LargeText::Clear() {
     glyphs_.clear();
+    laidTexts_.clear();
     rawFonts_.clear();
     bytes_ = 0;
     ++generation_;
@@ -64,6 +71,9 @@ std::optional<LargeText::Laid> LargeText::Lay(const QRectF& box, int flags, cons
         Clear();
         font_ = font;
     }
+    LaidKey key{text, box, flags, colour.rgba()};
+    if (const auto found = laidTexts_.find(key); found != laidTexts_.end()) return found->second;
+    if (laidTexts_.size() >= kMostLaidTexts) laidTexts_.clear();
     // Laid out as drawText lays out its lines: wrapped at the box's width when asked, each line
     // on a whole pixel below the one before, the first at the box's top, and each moved across
     // to its alignment; cut to the box when it goes past it.
@@ -100,7 +110,7 @@ std::optional<LargeText::Laid> LargeText::Lay(const QRectF& box, int flags, cons
         LayLine(line, box.topLeft() + QPointF(across(line.horizontalAdvance()), 0), colour.rgba(),
                 laid.pieces);
     }
-    return laid;
+    return laidTexts_.emplace(std::move(key), std::move(laid)).first->second;
 }
 
 void LargeText::LayLine(const QTextLine& line, QPointF origin, QRgb colour,

@@ -80,9 +80,22 @@ private:
     // Past this, a label's glyphs start afresh: a label shows a name after another, each
     // with letters of its own.
     static constexpr qsizetype kMostBytes = 4 * 1024 * 1024;
+    // Past this, the texts laid start afresh. A clock shows the same sixty seconds every minute
+    // and the same hundred tenths in its last ten seconds: shaping a text is most of its cost.
+    static constexpr std::size_t kMostLaidTexts = 128;
 
     struct KeyHash {
         std::size_t operator()(const Key& key) const;
+    };
+    struct LaidKey {
+        QString text;
+        QRectF box;
+        int flags = 0;
+        QRgb colour = 0;
+        friend bool operator==(const LaidKey&, const LaidKey&) = default;
+    };
+    struct LaidKeyHash {
+        std::size_t operator()(const LaidKey& key) const;
     };
     struct Glyph {
         QPoint offset;  // from the glyph's origin to the picture's corner
@@ -96,6 +109,7 @@ private:
     quint64 generation_ = 1;
     std::vector<QRawFont> rawFonts_;
     std::unordered_map<Key, Glyph, KeyHash> glyphs_;
+    std::unordered_map<LaidKey, Laid, LaidKeyHash> laidTexts_;
     qsizetype bytes_ = 0;
 };
 

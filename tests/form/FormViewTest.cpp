@@ -7,11 +7,15 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTest>
 #include <QWindow>
 #include <cmath>
@@ -22,6 +26,7 @@
 #include "QtTestApp.h"
 #include "form/Form.h"
 #include "form/qt/FormView.h"
+#include "form/qt/FrameBox.h"
 #include "form/qt/PictureButton.h"
 #include "form/qt/QtLook.h"
 #include "form/qt/QtPictures.h"
@@ -484,6 +489,54 @@ TEST_F(FormViewTest, APictureButtonDrawsItsPictureFittedOnce) {
     element.SetPicture(Picture());
     EXPECT_TRUE(button->Drawn().isNull());
     EXPECT_FALSE(button->grab().isNull());
+}
+
+// A repaint inside a frame's border and title (the desk's clock changing over its live box)
+// is copied from a picture of the style's drawing, made once for each look: the same pixels as
+// the style's, without running the style.
+TEST_F(FormViewTest, AFrameRepaintedInsideItsBorderIsCopiedFromItsPicture) {
+    class Counting final : public QProxyStyle {
+    public:
+        Counting() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+        void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                QPainter* painter, const QWidget* widget) const override {
+            if (control == CC_GroupBox) ++boxes;
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+        }
+        mutable int boxes = 0;
+    };
+    Counting style;
+    FrameBox box;
+    box.setStyle(&style);
+    box.setTitle(QStringLiteral("Live bout"));
+    box.resize(400, 300);
+    const QColor behind(40, 60, 90);
+    QImage whole(box.size(), QImage::Format_RGB32);
+    whole.fill(behind);
+    box.render(&whole, QPoint(), QRegion(), QWidget::DrawChildren);
+    QImage parts = whole;
+    const auto repaint = [&](const QRect& area) {
+        const int before = style.boxes;
+        QPainter(&parts).fillRect(area, behind);
+        box.render(&parts, area.topLeft(), QRegion(area), QWidget::DrawChildren);
+        return style.boxes - before;
+    };
+    const QRect middle(150, 120, 100, 80);
+
+    ASSERT_TRUE(box.Inside().contains(middle));
+    EXPECT_EQ(repaint(middle), 1) << "the picture is drawn by the style";
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(repaint(middle), 0);
+    EXPECT_EQ(parts, whole);
+    EXPECT_EQ(repaint(QRect(0, 0, 120, 30)), 1) << "the title";
+    EXPECT_EQ(repaint(QRect(150, 290, 100, 10)), 1) << "the border";
+    EXPECT_EQ(parts, whole);
+
+    box.setTitle(QStringLiteral("Live"));
+    EXPECT_EQ(repaint(middle), 1) << "not drawn again for another title";
+    EXPECT_EQ(repaint(middle), 0);
+    box.setCheckable(true);
+    EXPECT_TRUE(box.Inside().isEmpty());
+    EXPECT_EQ(repaint(middle), 1);
 }
 
 TEST_F(FormViewTest, UserInputReachesTheForm) {

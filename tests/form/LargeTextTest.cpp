@@ -134,6 +134,13 @@ TEST(LargeTextTest, WhatChangesIsTheGlyphsNotInBothAtTheSamePlace) {
     ASSERT_EQ(is.pieces.size(), 4u);
     EXPECT_EQ(LargeText::Changed(was, is), QRegion(was.pieces[3].rect) + is.pieces[3].rect);
     EXPECT_TRUE(LargeText::Changed(was, lay("9.87", Qt::AlignLeft)).isEmpty());
+    // The same text laid again in a box moved across lands moved across.
+    const LargeText::Laid moved = *text.Lay(box.translated(10, 0), Qt::AlignTop | Qt::AlignLeft,
+                                            Font(200), Qt::white, QStringLiteral("9.87"));
+    ASSERT_EQ(moved.pieces.size(), was.pieces.size());
+    for (std::size_t i = 0; i < moved.pieces.size(); ++i) {
+        EXPECT_EQ(moved.pieces[i].rect, was.pieces[i].rect.translated(10, 0));
+    }
     // Centred, a wider text moves every glyph.
     const LargeText::Laid centred = lay("9.87", Qt::AlignHCenter);
     const LargeText::Laid wider = lay("10.00", Qt::AlignHCenter);
