@@ -122,7 +122,7 @@ void PaintedElement::CaptionChanged() {
 
 // Glyphs reach a little past their advance (overhangs, accents above the capitals): a quarter
 // of the font's size around the characters that change holds every pixel they touch.
-QRegion PaintedElement::ChangedArea(TextPlace& before, TextPlace& after) const {
+QRegion PaintedElement::ChangedArea(TextPlace& before, TextPlace& after) {
     if (!before.valid || !(before.font == after.font) || before.box != after.box ||
         before.flags != after.flags) {
         return rect();
@@ -136,26 +136,8 @@ QRegion PaintedElement::ChangedArea(TextPlace& before, TextPlace& after) const {
         return text.contains(QLatin1Char('\n')) || text.contains(QChar::LineSeparator);
     };
     if (breaks(before.text) || breaks(after.text)) return rect();
-    // Where each character starts and the last one ends, the text shaped once as one line and
-    // aligned in the box; none when it is wider than the box, where it would wrap.
-    const auto edges = [&](const QString& text) {
-        QTextLayout layout(text, after.font);
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        std::vector<double> x(static_cast<std::size_t>(text.size()) + 1);
-        for (qsizetype i = 0; i <= text.size(); ++i) {
-            x[static_cast<std::size_t>(i)] = line.isValid() ? line.cursorToX(int(i)) : 0;
-        }
-        if (x.back() > after.box.width()) return std::vector<double>();
-        double start = after.box.left();
-        if (after.flags & Qt::AlignHCenter) start += (after.box.width() - x.back()) / 2;
-        if (after.flags & Qt::AlignRight) start += after.box.width() - x.back();
-        for (double& edge : x) edge += start;
-        return x;
-    };
-    if (!before.edges) before.edges = edges(before.text);
-    after.edges = edges(after.text);
+    if (!before.edges) before.edges = EdgesOf(before);
+    after.edges = EdgesOf(after);
     const std::vector<double>& was = *before.edges;
     const std::vector<double>& is = *after.edges;
     if (was.empty() || is.empty()) return rect();
@@ -180,6 +162,33 @@ QRegion PaintedElement::ChangedArea(TextPlace& before, TextPlace& after) const {
         }
     }
     return area & rect();
+}
+
+std::vector<double> PaintedElement::EdgesOf(const TextPlace& place) {
+    if (!(edgesFor_.font == place.font) || edgesFor_.box != place.box ||
+        edgesFor_.flags != place.flags || edges_.size() >= kMostEdges) {
+        edges_.clear();
+        edgesFor_ = {place.font, place.box, place.flags, {}};
+    }
+    if (const auto found = edges_.find(place.text); found != edges_.end()) return found->second;
+    const QString& text = place.text;
+    QTextLayout layout(text, place.font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    std::vector<double> x(static_cast<std::size_t>(text.size()) + 1);
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        x[static_cast<std::size_t>(i)] = line.isValid() ? line.cursorToX(int(i)) : 0;
+    }
+    if (x.back() > place.box.width()) {
+        x.clear();
+    } else {
+        double start = place.box.left();
+        if (place.flags & Qt::AlignHCenter) start += (place.box.width() - x.back()) / 2;
+        if (place.flags & Qt::AlignRight) start += place.box.width() - x.back();
+        for (double& edge : x) edge += start;
+    }
+    return edges_.emplace(text, std::move(x)).first->second;
 }
 
 void PaintedElement::PaintLabel(QPainter& painter) {

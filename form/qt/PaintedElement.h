@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "form/Form.h"
@@ -52,7 +53,11 @@ private:
     };
     TextPlace PlaceText();
     // Works out the edges of both places when not yet known.
-    QRegion ChangedArea(TextPlace& before, TextPlace& after) const;
+    QRegion ChangedArea(TextPlace& before, TextPlace& after);
+    // Where each character of `place`'s text starts and the last one ends, the text shaped once
+    // as one line and aligned in the box; none when it is wider than the box, where it would
+    // wrap. The last texts' are kept: a clock shows the same sixty seconds every minute.
+    std::vector<double> EdgesOf(const TextPlace& place);
 
     void PaintLabel(QPainter& painter);
     // `area`: the part being repainted.
@@ -77,6 +82,10 @@ private:
     QFont fittedDesign_;
     // The caption as last placed, painted or on its way to the screen.
     TextPlace notified_;
+    // The edges of the last texts placed in one font, box and flags.
+    static constexpr std::size_t kMostEdges = 128;
+    TextPlace edgesFor_;
+    std::unordered_map<QString, std::vector<double>> edges_;
     // The caption's glyphs when its font is too large for Qt's glyph cache.
     LargeText largeText_;
 };

@@ -361,7 +361,9 @@ TEST_F(FormViewTest, ACaptionChangedInPartLeavesThePixelsOfAFreshWindow) {
     // A caption keeps its colour but once: it turns red, as a name over its lit lamp turns black.
     Colour fore = kYellow;
     for (const char* caption : {"9.87", "9.86", "9.76", "10.00", "0:59", "1:48", "MÜLLER Jonas",
-                                "MULLER Jonas", "Wij", "WWWWWWWWWWWWWWWWWWWWWWWWWW", "", "7"}) {
+                                "MULLER Jonas", "Wij", "WWWWWWWWWWWWWWWWWWWWWWWWWW", "", "7",
+                                // Laid out before: a clock's minute comes round again.
+                                "9.86", "9.87", "0:59"}) {
         counter.paints.clear();
         for (const char* name : labels) form.Element(name).SetCaption(caption);
         settle();
