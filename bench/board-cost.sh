@@ -17,7 +17,8 @@
 #   --out DIR       logs, the figures of every run (runs.tsv) and the table (report.txt);
 #                   default build/board-cost
 # Prints, per program and feed, the median and the range (min-max) over the runs of the
-# program's CPU %, the display server's CPU %, their sum, and the PSS in MB. Nothing else
+# program's CPU % (and the part of it taken by its sound thread, which wakes every 5 ms to feed
+# the audio device), the display server's CPU %, their sum, and the PSS in MB. Nothing else
 # should run on the machine meanwhile. Exit status 77 when a tool or program is missing.
 # VEK_BUILD_DIR picks another build folder (default build).
 set -euo pipefail
@@ -174,12 +175,23 @@ repeater_folder() {
 }
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# The ticks of the program's sound thread (SDL names it SDLAudioP<n>); 0 without one.
+sound_ticks() {
+    local task total=0
+    for task in /proc/"$1"/task/*; do
+        case $(cat "$task/comm" 2>/dev/null) in
+            SDLAudio*) total=$((total + $(awk '{ print $14 + $15 }' "$task/stat"))) ;;
+        esac
+    done
+    echo "$total"
+}
 pss_kb() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
 now_ns() { date +%s%N; }
 running() { kill -0 "$1" 2>/dev/null && [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" != Z ]; }
 
 # One run: program $1, feed $2 (name, rate, lamp interval), run number $3. Appends a line to
-# runs.tsv: program, feed, run, program CPU %, display server CPU %, PSS kB.
+# runs.tsv: program, feed, run, program CPU %, display server CPU %, PSS kB, and the share of
+# the program's CPU % taken by its sound thread.
 measure() {
     local program=$1 run=$3 feed rate lamps
     read -r feed rate lamps <<<"$2"
@@ -207,26 +219,29 @@ measure() {
     sleep "$settle"
     running "$app" || fail "$program stopped during the settle time (see $dir/program.err)"
 
-    local app0 x0 t0 app1 x1 t1 pss
+    local app0 x0 s0 t0 app1 x1 s1 t1 pss
     app0=$(cpu_ticks "$app")
     x0=$(cpu_ticks "$xvfb")
+    s0=$(sound_ticks "$app")
     t0=$(now_ns)
     sleep "$seconds"
     app1=$(cpu_ticks "$app")
     x1=$(cpu_ticks "$xvfb")
+    s1=$(sound_ticks "$app")
     t1=$(now_ns)
     pss=$(pss_kb "$app")
     running "$app" || fail "$program stopped during the window (see $dir/program.err)"
     grep -q 'greeted' "$dir/machine.err" || fail "$program never took the bout"
     awk -v p="$program" -v f="$feed" -v r="$run" -v a=$((app1 - app0)) -v x=$((x1 - x0)) \
-        -v ns=$((t1 - t0)) -v hz="$hz" -v pss="$pss" 'BEGIN {
+        -v ns=$((t1 - t0)) -v hz="$hz" -v pss="$pss" -v sd=$((s1 - s0)) 'BEGIN {
             s = ns / 1e9
-            printf "%s\t%s\t%s\t%.2f\t%.2f\t%s\n", p, f, r, 100 * a / hz / s, 100 * x / hz / s, pss
+            printf "%s\t%s\t%s\t%.2f\t%.2f\t%s\t%.2f\n", p, f, r, 100 * a / hz / s,
+                100 * x / hz / s, pss, 100 * sd / hz / s
         }' >>"$out/runs.tsv"
     stop_all
 }
 
-printf 'program\tfeed\trun\tprogram_cpu_pct\txvfb_cpu_pct\tpss_kb\n' >"$out/runs.tsv"
+printf 'program\tfeed\trun\tprogram_cpu_pct\txvfb_cpu_pct\tpss_kb\tsound_cpu_pct\n' >"$out/runs.tsv"
 for program in "${programs[@]}"; do
     for feed in "${feeds[@]}"; do
         for ((run = 1; run <= runs; run++)); do
@@ -245,7 +260,7 @@ names = {"repeater": "VekRepeater", "scoreboard": f"VekScoreboard (pool of {pool
 print(f"Xvfb {screen}; the clock from {clock_from} s, the lamps every 2 s; windows of {seconds} s "
       f"after {settle} s to settle, {runs} of each; CPU as % of one core; median (min-max)")
 print()
-head = ("program", "feed", "program CPU %", "Xvfb CPU %", "sum %", "PSS MB")
+head = ("program", "feed", "program CPU %", "of which sound", "Xvfb CPU %", "sum %", "PSS MB")
 table = []
 groups = {}
 for row in rows:
@@ -258,7 +273,9 @@ for (program, feed), group in groups.items():
     xvfb = [float(r["xvfb_cpu_pct"]) for r in group]
     both = [a + x for a, x in zip(app, xvfb)]
     pss = [int(r["pss_kb"]) / 1024 for r in group]
-    table.append((names[program], feed, cell(app, 2), cell(xvfb, 2), cell(both, 2), cell(pss, 1)))
+    sound = [float(r["sound_cpu_pct"]) for r in group]
+    table.append((names[program], feed, cell(app, 2), cell(sound, 2), cell(xvfb, 2), cell(both, 2),
+                  cell(pss, 1)))
 widths = [max(len(str(r[i])) for r in [head] + table) for i in range(len(head))]
 for r in [head] + table:
     print("  ".join(str(v).ljust(w) for v, w in zip(r, widths)).rstrip())
