@@ -9,6 +9,15 @@
 
 #include "link/Text1252.h"
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 namespace vek {
 
 QtAnnouncementSocket::QtAnnouncementSocket(PortSharing sharing, QString claimFolder)
@@ -90,7 +99,43 @@ void QtAnnouncementSocket::ReadDatagrams() {
     }
 }
 
-QtBoutConnection::QtBoutConnection(int connectTimeoutMs) {
+bool SetKeepAlive(qintptr socketDescriptor, const KeepAlive& times) {
+#ifdef Q_OS_WIN
+    const auto descriptor = static_cast<SOCKET>(socketDescriptor);
+    const auto set = [&](int level, int name, DWORD value) {
+        return ::setsockopt(descriptor, level, name, reinterpret_cast<const char*>(&value),
+                            sizeof value) == 0;
+    };
+#else
+    const auto descriptor = static_cast<int>(socketDescriptor);
+    const auto set = [&](int level, int name, int value) {
+        return ::setsockopt(descriptor, level, name, &value, sizeof value) == 0;
+    };
+#endif
+    bool taken = set(SOL_SOCKET, SO_KEEPALIVE, 1);
+#if defined(TCP_KEEPIDLE)
+    taken = set(IPPROTO_TCP, TCP_KEEPIDLE, times.idleSeconds) && taken;
+#elif defined(TCP_KEEPALIVE)
+    taken = set(IPPROTO_TCP, TCP_KEEPALIVE, times.idleSeconds) && taken;
+#else
+    taken = false;
+#endif
+#if defined(TCP_KEEPINTVL) && defined(TCP_KEEPCNT)
+    taken = set(IPPROTO_TCP, TCP_KEEPINTVL, times.intervalSeconds) && taken;
+    taken = set(IPPROTO_TCP, TCP_KEEPCNT, times.probes) && taken;
+#else
+    taken = false;
+#endif
+#if defined(TCP_USER_TIMEOUT)
+    // Keepalive asks only while nothing is on its way out; the greeting unanswered by a machine
+    // that died as it was sent is given up as soon.
+    taken = set(IPPROTO_TCP, TCP_USER_TIMEOUT, times.DeadAfterMs()) && taken;
+#endif
+    return taken;
+}
+
+QtBoutConnection::QtBoutConnection(int connectTimeoutMs, KeepAlive keepAlive)
+    : keepAlive_(keepAlive) {
     connectTimer_.setSingleShot(true);
     connectTimer_.setInterval(connectTimeoutMs);
     QObject::connect(&connectTimer_, &QTimer::timeout, &socket_, [this] { GiveUpConnecting(); });
@@ -101,14 +146,35 @@ QtBoutConnection::QtBoutConnection(int connectTimeoutMs) {
                              connectTimer_.stop();
                          }
                      });
-    QObject::connect(&socket_, &QTcpSocket::connected, &socket_, [this] { RaiseConnected(); });
+    QObject::connect(&socket_, &QTcpSocket::connected, &socket_, [this] { OnConnected(); });
     QObject::connect(&socket_, &QTcpSocket::readyRead, &socket_, [this] { RaiseDataArrival(); });
-    QObject::connect(&socket_, &QTcpSocket::disconnected, &socket_, [this] { RaiseClosed(); });
+    QObject::connect(&socket_, &QTcpSocket::disconnected, &socket_, [this] {
+        if (!up_) return;
+        up_ = false;
+        RaiseClosed();
+    });
     QObject::connect(&socket_, &QTcpSocket::errorOccurred, &socket_,
-                     [this](QAbstractSocket::SocketError error) {
-                         // The remote side closing is told by the close event that follows.
-                         if (error != QAbstractSocket::RemoteHostClosedError) RaiseError();
-                     });
+                     [this](QAbstractSocket::SocketError error) { OnError(error); });
+}
+
+void QtBoutConnection::OnConnected() {
+    SetKeepAlive(socket_.socketDescriptor(), keepAlive_);
+    up_ = true;
+    RaiseConnected();
+}
+
+void QtBoutConnection::OnError(QAbstractSocket::SocketError error) {
+    // The remote side closing is told by the close event that follows.
+    if (error == QAbstractSocket::RemoteHostClosedError) return;
+    if (!up_) {
+        RaiseError();
+        return;
+    }
+    // A connection that was up and failed (the machine stopped answering, the network gone):
+    // closed here, and told as the machine closing it, so that each program resets as for a
+    // close and the next announcement connects again.
+    Close();
+    RaiseClosed();
 }
 
 ConnectionState QtBoutConnection::State() const {
@@ -124,6 +190,7 @@ ConnectionState QtBoutConnection::State() const {
 }
 
 void QtBoutConnection::Close() {
+    up_ = false;
     connectTimer_.stop();
     const QSignalBlocker blocker(socket_);
     socket_.abort();

@@ -50,13 +50,30 @@ private:
     QString error_;
 };
 
+// How soon a connection whose scoring machine no longer answers (a pulled cable, a switch
+// without power, a frozen computer) is found dead. The clients only receive, so without this
+// the system never notices, or only after two hours. After `idleSeconds` without a byte the
+// system asks the other side, again every `intervalSeconds`, and gives the connection up after
+// `probes` unanswered questions: about 11 s. A machine that is alive but quiet (its clock
+// stopped) answers in its kernel and is never cut.
+struct KeepAlive {
+    int idleSeconds = 5;
+    int intervalSeconds = 2;
+    int probes = 3;
+    int DeadAfterMs() const { return 1000 * (idleSeconds + intervalSeconds * probes); }
+};
+
+// Turns keepalive on for a connected TCP socket with these times; false when the system did not
+// take every one of them (the system's own times then stand for the rest).
+bool SetKeepAlive(qintptr socketDescriptor, const KeepAlive& times);
+
 class QtBoutConnection final : public BoutConnection {
 public:
     // A connection still being made after `connectTimeoutMs` (a name that takes long to look
     // up, an address that never answers) is given up as failed: while it is being made the
     // strip's announcements are not heard, so it must not last the system's two minutes.
     static constexpr int kConnectTimeoutMs = 3000;
-    explicit QtBoutConnection(int connectTimeoutMs = kConnectTimeoutMs);
+    explicit QtBoutConnection(int connectTimeoutMs = kConnectTimeoutMs, KeepAlive keepAlive = {});
 
     ConnectionState State() const override;
     void Close() override;
@@ -70,7 +87,12 @@ public:
 
 private:
     void GiveUpConnecting();
+    void OnConnected();
+    void OnError(QAbstractSocket::SocketError error);
 
+    KeepAlive keepAlive_;
+    // Connected and not yet closed: a failure now is the link lost, told as a close.
+    bool up_ = false;
     // Made before the socket and gone after it: the socket tells of its state as it closes.
     QTimer connectTimer_;
     mutable QTcpSocket socket_;  // peek() consumes nothing but is not const
