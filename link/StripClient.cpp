@@ -131,7 +131,15 @@ void StripClient::OnConnected() {
     if (parts_.connection.State() == ConnectionState::Connected) parts_.connection.Send(kGreeting);
 }
 
+void StripClient::RecordArrived() {
+    if (!recordedStrip_) return;
+    parts_.connection.PeekArrived([this](std::span<const std::uint8_t> bytes) {
+        parts_.recorder->Bytes(*recordedStrip_, bytes);
+    });
+}
+
 void StripClient::OnDataArrival() {
+    RecordArrived();
     if (parts_.appliers) {
         BoutAppliers& appliers = counted_ ? *counted_ : *parts_.appliers;
         DecodeBoutStream(parts_.connection, appliers);
@@ -174,12 +182,22 @@ void StripClient::OnConnectionError() {
 }
 
 void StripClient::MarkUp() {
+    if (parts_.recorder && !recordedStrip_) {
+        recordedStrip_ = strip_;
+        parts_.recorder->Connected(strip_, host_);
+    }
     if (upStrip_ || !parts_.log) return;
     upStrip_ = strip_;
     parts_.log->Up(strip_);
 }
 
 void StripClient::MarkDown() {
+    if (recordedStrip_) {
+        // What arrived and was not read yet is the machine's too.
+        RecordArrived();
+        parts_.recorder->Closed(*recordedStrip_);
+        recordedStrip_.reset();
+    }
     if (!upStrip_) return;
     parts_.log->Down(*upStrip_);
     upStrip_.reset();

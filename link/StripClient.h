@@ -14,6 +14,7 @@
 #include "link/LinkLog.h"
 #include "link/StripLabels.h"
 #include "link/StripSockets.h"
+#include "link/record/StreamRecorder.h"
 
 namespace vek {
 
@@ -29,6 +30,8 @@ struct StripClientParts {
     StripPortMap ports = StripPortMap::Standard();
     // When given, told of each connection up and down and of the messages decoded.
     LinkLog* log = nullptr;
+    // When given, keeps every byte the machine sends, with its arrival time (the black box).
+    StreamRecorder* recorder = nullptr;
 };
 
 // What the client tells its owner; every one may be left empty.
@@ -86,6 +89,7 @@ private:
     void OnConnectionError();
     void MarkUp();
     void MarkDown();
+    void RecordArrived();
 
     class CountedAppliers;
 
@@ -100,6 +104,8 @@ private:
     bool quietTry_ = false;
     // The strip whose connection the log was told is up.
     std::optional<int> upStrip_;
+    // The strip whose connection the recorder was told is up.
+    std::optional<int> recordedStrip_;
     // The appliers with the log's count, when there is a log.
     std::unique_ptr<CountedAppliers> counted_;
 };

@@ -79,6 +79,11 @@ public:
     // Starts connecting; Connected or Error tells how it went.
     virtual void Connect(const std::string& host, std::uint16_t port) = 0;
     virtual void Send(std::span<const std::uint8_t> bytes) = 0;
+    // Hands `sink` the bytes that arrived since the last call (or since the connection was
+    // made), for a recording; they stay to be read. A connection that cannot tell hands none.
+    virtual void PeekArrived(const std::function<void(std::span<const std::uint8_t>)>& sink) {
+        (void)sink;
+    }
 
 protected:
     void RaiseConnected() {

@@ -191,6 +191,8 @@ ConnectionState QtBoutConnection::State() const {
 
 void QtBoutConnection::Close() {
     up_ = false;
+    consumed_ = 0;
+    peeked_ = 0;
     connectTimer_.stop();
     const QSignalBlocker blocker(socket_);
     socket_.abort();
@@ -213,6 +215,17 @@ void QtBoutConnection::Send(std::span<const std::uint8_t> bytes) {
     socket_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
+void QtBoutConnection::PeekArrived(const std::function<void(std::span<const std::uint8_t>)>& sink) {
+    const qint64 waiting = socket_.bytesAvailable();
+    const qint64 fresh = consumed_ + waiting - peeked_;
+    if (fresh <= 0) return;
+    const QByteArray all = socket_.peek(waiting);
+    if (all.size() != waiting) return;
+    sink(std::span(reinterpret_cast<const std::uint8_t*>(all.constData()) + (waiting - fresh),
+                   static_cast<std::size_t>(fresh)));
+    peeked_ += fresh;
+}
+
 std::size_t QtBoutConnection::BytesWaiting() const {
     return static_cast<std::size_t>(socket_.bytesAvailable());
 }
@@ -227,13 +240,17 @@ std::size_t QtBoutConnection::Read(std::span<std::uint8_t> out) {
     if (out.empty()) return 0;
     const qint64 got =
         socket_.read(reinterpret_cast<char*>(out.data()), static_cast<qint64>(out.size()));
-    return got > 0 ? static_cast<std::size_t>(got) : 0;
+    if (got <= 0) return 0;
+    consumed_ += got;
+    return static_cast<std::size_t>(got);
 }
 
 std::size_t QtBoutConnection::DiscardAll() {
     const qint64 waiting = socket_.bytesAvailable();
     const qint64 skipped = waiting > 0 ? socket_.skip(waiting) : 0;
-    return skipped > 0 ? static_cast<std::size_t>(skipped) : 0;
+    if (skipped <= 0) return 0;
+    consumed_ += skipped;
+    return static_cast<std::size_t>(skipped);
 }
 
 }  // namespace vek

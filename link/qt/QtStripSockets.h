@@ -79,6 +79,7 @@ public:
     void Close() override;
     void Connect(const std::string& host, std::uint16_t port) override;
     void Send(std::span<const std::uint8_t> bytes) override;
+    void PeekArrived(const std::function<void(std::span<const std::uint8_t>)>& sink) override;
 
     std::size_t BytesWaiting() const override;
     std::optional<std::uint8_t> PeekByte() const override;
@@ -93,6 +94,9 @@ private:
     KeepAlive keepAlive_;
     // Connected and not yet closed: a failure now is the link lost, told as a close.
     bool up_ = false;
+    // Bytes of this connection read (or dropped) and handed to PeekArrived's sink so far.
+    qint64 consumed_ = 0;
+    qint64 peeked_ = 0;
     // Made before the socket and gone after it: the socket tells of its state as it closes.
     QTimer connectTimer_;
     mutable QTcpSocket socket_;  // peek() consumes nothing but is not const

@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUdpSocket>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "link/StripClient.h"
 #include "link/qt/QtEventPump.h"
 #include "link/qt/QtStripSockets.h"
+#include "link/record/StreamRecording.h"
 #include "tests/form/QtTestApp.h"
 #include "tests/link_qt/FreePorts.h"
 #include "tests/link_qt/WaitUntil.h"
@@ -40,8 +42,10 @@ public:
         kinds.push_back(kind);
         discarded += bytes;
     }
+    void OnTouch(const TouchMessage&) override { ++touches; }
     std::vector<std::uint8_t> kinds;
     std::size_t discarded = 0;
+    int touches = 0;
 };
 
 // The scoring machine's side: a bout-state server that keeps every client and what it sent.
@@ -111,13 +115,14 @@ protected:
 
     // The client's parts on the fixture's sockets and pump, for a machine on `boutStream`.
     StripClientParts PartsFor(std::uint16_t boutStream, BoutAppliers* appliers = nullptr,
-                              LinkLog* log = nullptr) {
+                              LinkLog* log = nullptr, StreamRecorder* recorder = nullptr) {
         return {.announcements = announcements_,
                 .connection = connection_,
                 .pump = pump_,
                 .appliers = appliers,
                 .ports = PortsWith(boutStream),
-                .log = log};
+                .log = log,
+                .recorder = recorder};
     }
 
     std::uint16_t announcementPort_ = 0;
@@ -354,6 +359,69 @@ TEST_F(StripClientTest, TheLinkLogHasEachConnectionUpAndDownAndTheMessagesApplie
               (std::vector<std::string>{"up 7", "down 7", "up 7", "down 7", "up 7", "down 7"}));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "applied 2");
+}
+
+// The black box keeps each connection's every byte as it arrived, between the connection's up
+// and down, whether the machine closes it or the owner.
+TEST_F(StripClientTest, TheRecorderKeepsEveryByteOfEachConnectionBetweenItsUpAndDown) {
+    QTemporaryDir dir;
+    FakeScoringMachine machine;
+    ASSERT_TRUE(machine.listening);
+    DiscardCounter board;
+    const QByteArray first = QByteArray("\x03\x00\x01\xff\x00", 5) +
+                             QByteArray("\x04\x00\x02\x11\x00\x02\x00\xff\x00\x00", 10) +
+                             QByteArray("\x09\x01", 2);
+    {
+        StreamRecorder recorder({.folder = dir.path().toStdString()});
+        StripClient client(PartsFor(machine.Port(), &board, nullptr, &recorder));
+        ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
+        Announce(announcementPort_, "127.0.0.1");
+        ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(0); }));
+        machine.clients[0]->write(first.left(5));  // two reads
+        ASSERT_TRUE(WaitUntil([&] { return board.touches == 1; }));
+        machine.clients[0]->write(first.mid(5));
+        ASSERT_TRUE(WaitUntil([&] { return board.discarded == 2; }));
+        machine.clients[0]->disconnectFromHost();
+        ASSERT_TRUE(WaitUntil([&] { return client.State() == ConnectionState::Closed; }));
+
+        Announce(announcementPort_, "127.0.0.1");
+        ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(1); }));
+        machine.clients[1]->write(QByteArray("\x03\x00\x01\xff\x00", 5));
+        ASSERT_TRUE(WaitUntil([&] { return board.touches == 2; }));
+        client.Disconnect();
+    }
+    // Each connection's records, the bytes of its reads taken together.
+    std::vector<std::string> seen;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path().toStdString())) {
+        RecordingReader reader(entry.path());
+        ASSERT_TRUE(reader.IsRecording());
+        ASSERT_TRUE(ParseRecordingFileName(entry.path().filename().string()));
+        std::int64_t last = 0;
+        while (auto record = reader.Next()) {
+            EXPECT_GE(record->microseconds, last);
+            last = record->microseconds;
+            const std::string payload(record->payload.begin(), record->payload.end());
+            switch (record->kind) {
+                case RecordKind::Connected:
+                    seen.push_back("up " + payload);
+                    break;
+                case RecordKind::Bytes:
+                    if (seen.empty() || seen.back().rfind("bytes ", 0) != 0)
+                        seen.push_back("bytes ");
+                    seen.back() += payload;
+                    break;
+                case RecordKind::Closed:
+                    seen.push_back("down");
+                    break;
+                case RecordKind::Lost:
+                    seen.push_back("lost");
+                    break;
+            }
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "up 127.0.0.1", "bytes " + first.toStdString(), "down", "up 127.0.0.1",
+                        std::string("bytes \x03\x00\x01\xff\x00", 11), "down"}));
 }
 
 // What the log's count was as each touch was applied.
