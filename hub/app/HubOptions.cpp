@@ -31,6 +31,12 @@ strip when the scoring machine sends its announcements to the broadcast address.
   --http-port PORT         the web view's port (default 8080)
   --link-log FILE          append a line to FILE when a strip's link goes up or down, and the
                            count of messages applied every 2 seconds and on the way out
+  --record DIR             keep everything each strip's scoring machine sends, with the time
+                           it arrived, in a file per strip and day in DIR (default: recordings
+                           in the data root; "off": nothing); read them with vek-decode
+                           stream --timed, show them again with vek-scoring-machine replay
+  --record-limit-mb N      the most the recordings may take; past it the oldest days' files
+                           are removed (default 4096; 0: no limit)
   --config FILE            the same settings as "key = value" lines (key: the option's name
                            without "--"; "#" starts a comment); options override the file
   --help                   this text
@@ -89,6 +95,15 @@ std::string Set(HubOptions& o, const std::string& key, const std::string& value)
         return port(o.HttpPort);
     } else if (key == "link-log") {
         o.LinkLog = value;
+    } else if (key == "record") {
+        o.Record = value;
+    } else if (key == "record-limit-mb") {
+        std::uint64_t mb = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), mb);
+        if (error != std::errc() || end != value.data() + value.size() || mb > (1u << 30)) {
+            return key + " needs a number of megabytes, not \"" + value + "\"";
+        }
+        o.RecordLimitMb = mb;
     } else {
         return "unknown setting \"" + key + "\"";
     }

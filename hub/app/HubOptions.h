@@ -24,6 +24,9 @@ struct HubOptions {
     std::uint16_t HttpPort = 8080;
     std::optional<std::filesystem::path> Config;
     std::optional<std::filesystem::path> LinkLog;  // records the links going up and down
+    // The black box's folder (default: recordings in the data root); "off" records nothing.
+    std::optional<std::filesystem::path> Record;
+    std::uint64_t RecordLimitMb = 4096;  // the recordings' most, oldest days removed past it
     bool Help = false;
     bool Version = false;
 };

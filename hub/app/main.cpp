@@ -19,6 +19,7 @@
 #include "link/LinkLog.h"
 #include "link/StripList.h"
 #include "link/qt/QtEventPump.h"
+#include "link/record/StreamRecorder.h"
 #include "platform/LongRunMemory.h"
 #include "platform/SignalStop.h"
 
@@ -111,6 +112,18 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
+    // The black box: every strip's stream as it arrived. A disk that fails stops the
+    // recording, never the hub.
+    std::optional<vek::StreamRecorder> recorder;
+    const std::filesystem::path recordings = options.Record.value_or(dataRoot / "recordings");
+    if (recordings != "off") {
+        recorder.emplace(vek::RecorderSettings{.folder = recordings,
+                                               .limitBytes = options.RecordLimitMb * 1024 * 1024},
+                         [](const std::string& reason) {
+                             std::cerr << "vek-hub: recording stopped: " << reason << std::endl;
+                         });
+        std::cout << "recording every strip in " << recordings.string() << std::endl;
+    }
     // The heaps' free pages go back to the system now and then, all day.
     const vek::FreeMemoryReturner freeMemory;
     // Made before the hub, so that it outlives every change the hub reports.
@@ -125,7 +138,8 @@ int main(int argc, char* argv[]) {
                                .workers = workers,
                                .pump = pump,
                                .clock = clock,
-                               .linkLog = linkLog ? &*linkLog : nullptr});
+                               .linkLog = linkLog ? &*linkLog : nullptr,
+                               .recorder = recorder ? &*recorder : nullptr});
     LinkPrinter printer;
     hub.AddObserver(printer);
     hub.AddObserver(publisher);

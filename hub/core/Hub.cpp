@@ -18,7 +18,8 @@ Hub::Hub(HubParts parts) {
         auto followed = std::make_unique<Followed>();
         followed->follower = std::make_unique<StripFollower>(
             StripFollowerParts{followed->announcements, followed->connection, parts.pump,
-                               parts.workers, files, parts.clock, parts.ports, parts.linkLog},
+                               parts.workers, files, parts.clock, parts.ports, parts.linkLog,
+                               parts.recorder},
             listed.label, listed.number,
             [this](const HubStrip& strip, HubChange change) { Tell(strip, change); });
         followed_.push_back(std::move(followed));

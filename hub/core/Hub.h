@@ -26,6 +26,8 @@ struct HubParts {
     StripPortMap ports = StripPortMap::Standard();
     // Told of every strip's connection going up and down and of the messages applied.
     LinkLog* linkLog = nullptr;
+    // Keeps everything each strip's machine sends, when given (the black box).
+    StreamRecorder* recorder = nullptr;
 };
 
 // Runs on the Qt event loop of the thread that made it.

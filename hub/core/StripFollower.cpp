@@ -25,7 +25,7 @@ StripFollower::StripFollower(StripFollowerParts parts, std::string label, int nu
       dispatcher_(strip_.bout),
       client_(
           StripClientParts{parts_.announcements, parts_.connection, parts_.pump, &dispatcher_,
-                           parts_.ports, parts_.linkLog},
+                           parts_.ports, parts_.linkLog, parts_.recorder},
           StripClientEvents{
               .Connected = [this] { SetLink(true); },
               .DataArrival = {},

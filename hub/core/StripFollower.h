@@ -30,6 +30,8 @@ struct StripFollowerParts {
     StripPortMap ports = StripPortMap::Standard();
     // Told of the connection going up and down and of the messages applied, when given.
     LinkLog* linkLog = nullptr;
+    // Keeps everything the machine sends, when given.
+    StreamRecorder* recorder = nullptr;
 };
 
 class StripFollower final : private BoutListener {

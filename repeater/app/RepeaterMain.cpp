@@ -60,7 +60,8 @@ RepeaterMain::RepeaterMain(RepeaterMainSetup setup)
                                       setup_.endProcess();
                                   },
                               .ports = setup_.stripPorts,
-                              .linkLog = setup_.linkLog}),
+                              .linkLog = setup_.linkLog,
+                              .recorder = setup_.recorder}),
       backdropControl_(backdrop_, platform_.taskbar, layout_),
       setupWindow_(SetupWindowParts{
           .boardLayout = layout_,

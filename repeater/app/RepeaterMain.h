@@ -45,6 +45,8 @@ struct RepeaterMainSetup {
     StripPortMap stripPorts = StripPortMap::Standard();
     // Told of the link going up and down and of the messages applied, when given.
     LinkLog* linkLog = nullptr;
+    // Keeps everything the scoring machine sends, when given.
+    StreamRecorder* recorder = nullptr;
 };
 
 class RepeaterMain {

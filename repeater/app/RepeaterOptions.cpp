@@ -14,11 +14,11 @@ std::variant<RepeaterOptions, RepeaterOptionsError> ParseRepeaterOptions(
             options.Help = true;
         } else if (arg == "--version") {
             options.Version = true;
-        } else if (arg == "--link-log") {
+        } else if (arg == "--link-log" || arg == "--record") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 return RepeaterOptionsError{arg + " needs a value"};
             }
-            options.LinkLog = args[++i];
+            (arg == "--record" ? options.Record : options.LinkLog) = args[++i];
         } else if (arg == "--lamp-port") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 return RepeaterOptionsError{arg + " needs a value"};
@@ -32,7 +32,7 @@ std::variant<RepeaterOptions, RepeaterOptionsError> ParseRepeaterOptions(
 }
 
 std::string RepeaterUsage() {
-    return "Usage: VekRepeater [--link-log FILE] [--lamp-port PORT]...\n"
+    return "Usage: VekRepeater [--link-log FILE] [--record DIR] [--lamp-port PORT]...\n"
            "  or:  VekRepeater --help | --version\n"
            "\n"
            "The audience board of one strip, full screen. It follows the strip saved in its\n"
@@ -41,6 +41,9 @@ std::string RepeaterUsage() {
            "\n"
            "  --link-log FILE   append a line to FILE when the link goes up or down, and the\n"
            "                    count of messages applied every 2 seconds and on the way out\n"
+           "  --record DIR      keep everything the scoring machine sends, with the time it\n"
+           "                    arrived, in a file per strip and day in DIR (read them with\n"
+           "                    vek-decode stream --timed)\n"
            "  --lamp-port PORT  also probe this serial port (a device path such as\n"
            "                    /dev/ttyUSB0) for a DLP-IO8 or DLP-IOR4, after the ports\n"
            "                    the system names as one; may be given more than once\n"

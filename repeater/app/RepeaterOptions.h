@@ -11,6 +11,7 @@ namespace vek {
 
 struct RepeaterOptions {
     std::optional<std::string> LinkLog;  // a file that records the link going up and down
+    std::optional<std::string> Record;   // a folder for the black box's recordings
     // Serial ports probed for a lamp box after those the system describes as one: a box
     // behind an adapter that tells nothing, or the lamp-box emulator's pseudo-terminal.
     std::vector<std::string> LampPorts;

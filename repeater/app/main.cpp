@@ -9,6 +9,7 @@
 
 #include "link/DataFolders.h"
 #include "link/LinkLog.h"
+#include "link/record/StreamRecorder.h"
 #include "platform/KeyState.h"
 #include "platform/LongRunMemory.h"
 #include "platform/ProcessPriority.h"
@@ -56,6 +57,15 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::optional<vek::StreamRecorder> recorder;
+    if (options.Record) {
+        // A disk that fails stops the recording, never the board.
+        recorder.emplace(
+            vek::RecorderSettings{.folder = *options.Record}, [](const std::string& reason) {
+                std::fprintf(stderr, "VekRepeater: recording stopped: %s\n", reason.c_str());
+            });
+    }
+
     // The heaps' free pages go back to the system now and then, all day.
     const vek::FreeMemoryReturner freeMemory;
 
@@ -95,6 +105,7 @@ int main(int argc, char** argv) {
                 QCoreApplication::exit(0);
             },
         .linkLog = linkLog ? &*linkLog : nullptr,
+        .recorder = recorder ? &*recorder : nullptr,
     });
     // Only for the start-up benchmark: the board is never told about it.
     if (std::getenv("VEK_FIRST_PAINT_MARKER") != nullptr) {

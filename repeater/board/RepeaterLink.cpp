@@ -34,6 +34,7 @@ RepeaterLink::RepeaterLink(RepeaterLinkParts parts)
               .appliers = &parts_.board,
               .ports = parts_.ports,
               .log = parts_.linkLog,
+              .recorder = parts_.recorder,
           },
           StripClientEvents{
               .Connected = {},

@@ -28,6 +28,8 @@ struct RepeaterLinkParts {
     StripPortMap ports = StripPortMap::Standard();
     // Told of the connection going up and down and of the messages applied, when given.
     LinkLog* linkLog = nullptr;
+    // Keeps everything the machine sends, when given.
+    StreamRecorder* recorder = nullptr;
 };
 
 // The window caption for a strip text: the long title, or the short one when the window is

@@ -69,7 +69,8 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
                                 .appliers = dispatcher_,
                                 .host = *this,
                                 .ports = setup_.stripPorts,
-                                .linkLog = setup_.linkLog}),
+                                .linkLog = setup_.linkLog,
+                                .recorder = setup_.recorder}),
       loader_(SheetLoaderParts{
           .sheet = sheet_,
           .state = state_,

@@ -62,6 +62,8 @@ struct ScoreboardMainSetup {
     bool views = true;
     // Told of the link going up and down and of the messages applied, when given.
     LinkLog* linkLog = nullptr;
+    // Keeps everything the scoring machine sends, when given.
+    StreamRecorder* recorder = nullptr;
 };
 
 class ScoreboardMain final : private ScoreboardCommands,

@@ -17,13 +17,15 @@ std::variant<ScoreboardOptions, ScoreboardOptionsError> ParseScoreboardOptions(
             options.Version = true;
         } else if (arg == "--connect") {
             options.Connect = true;
-        } else if (arg == "--strip" || arg == "--open" || arg == "--link-log") {
+        } else if (arg == "--strip" || arg == "--open" || arg == "--link-log" ||
+                   arg == "--record") {
             if (!hasValue) return ScoreboardOptionsError{arg + " needs a value"};
             const std::string& value = args[++i];
             if (value.empty()) return ScoreboardOptionsError{arg + " needs a value"};
-            (arg == "--strip"  ? options.Strip
-             : arg == "--open" ? options.Open
-                               : options.LinkLog) = value;
+            (arg == "--strip"    ? options.Strip
+             : arg == "--open"   ? options.Open
+             : arg == "--record" ? options.Record
+                                 : options.LinkLog) = value;
         } else {
             return ScoreboardOptionsError{"unknown option: " + arg};
         }
@@ -33,6 +35,7 @@ std::variant<ScoreboardOptions, ScoreboardOptionsError> ParseScoreboardOptions(
 
 std::string ScoreboardUsage() {
     return "Usage: VekScoreboard [--strip TEXT] [--connect] [--open FILE] [--link-log FILE]\n"
+           "                     [--record DIR]\n"
            "  or:  VekScoreboard --help | --version\n"
            "\n"
            "The tournament desk's display of one strip: its live bout beside its pool sheet,\n"
@@ -45,6 +48,9 @@ std::string ScoreboardUsage() {
            "  --open FILE      load a saved score sheet (.veks), as \"Load Saved File\" would\n"
            "  --link-log FILE  append a line to FILE when the link goes up or down, and the\n"
            "                   count of messages applied every 2 seconds and on the way out\n"
+           "  --record DIR     keep everything the scoring machine sends, with the time it\n"
+           "                   arrived, in a file per strip and day in DIR (read them with\n"
+           "                   vek-decode stream --timed)\n"
            "  --help           print this text\n"
            "  --version        print the program's name and version\n";
 }

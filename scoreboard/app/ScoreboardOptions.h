@@ -14,6 +14,7 @@ struct ScoreboardOptions {
     bool Connect = false;                // then "Connect to Selected Strip"
     std::optional<std::string> Open;     // a saved score sheet, loaded as "Load Saved File" would
     std::optional<std::string> LinkLog;  // a file that records the link going up and down
+    std::optional<std::string> Record;   // a folder for the black box's recordings
     bool Help = false;
     bool Version = false;
 };

@@ -7,6 +7,7 @@
 
 #include "link/DataFolders.h"
 #include "link/LinkLog.h"
+#include "link/record/StreamRecorder.h"
 #include "platform/FileDialog.h"
 #include "platform/KeyState.h"
 #include "platform/LongRunMemory.h"
@@ -45,6 +46,15 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::optional<vek::StreamRecorder> recorder;
+    if (options.Record) {
+        // A disk that fails stops the recording, never the desk.
+        recorder.emplace(
+            vek::RecorderSettings{.folder = *options.Record}, [](const std::string& reason) {
+                std::fprintf(stderr, "VekScoreboard: recording stopped: %s\n", reason.c_str());
+            });
+    }
+
     // The heaps' free pages go back to the system now and then, all day.
     const vek::FreeMemoryReturner freeMemory;
     QApplication app(argc, argv);
@@ -62,6 +72,7 @@ int main(int argc, char** argv) {
         .endProcess = [] { QCoreApplication::exit(0); },
         .sheetLayouts = vek::ScoreboardSheetLayouts(),
         .linkLog = linkLog ? &*linkLog : nullptr,
+        .recorder = recorder ? &*recorder : nullptr,
     });
     scoreboard.Start();
     if (options.Strip) scoreboard.SelectStrip(*options.Strip);

@@ -33,6 +33,7 @@ ScoreboardLink::ScoreboardLink(ScoreboardLinkParts parts)
               .appliers = &parts_.appliers,
               .ports = parts_.ports,
               .log = parts_.linkLog,
+              .recorder = parts_.recorder,
           },
           StripClientEvents{
               .Connected = [this] { OnConnected(); },

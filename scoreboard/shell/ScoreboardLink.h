@@ -52,6 +52,8 @@ struct ScoreboardLinkParts {
     StripPortMap ports = StripPortMap::Standard();
     // Told of the connection going up and down and of the messages applied, when given.
     LinkLog* linkLog = nullptr;
+    // Keeps everything the machine sends, when given.
+    StreamRecorder* recorder = nullptr;
 };
 
 class ScoreboardLink {

@@ -26,10 +26,27 @@ HubOptions Parsed(const Args& args) {
 }
 
 TEST(HubOptionsTest, ReadsEveryOptionInBothSpellings) {
-    const HubOptions o =
-        Parsed({"--strips", "1-4,B3", "--names=n.vek", "--data", "/srv/data", "--mqtt-host",
-                "broker.lan", "--mqtt-port=8883", "--mqtt-cafile", "ca.pem", "--mqtt-user", "hub",
-                "--mqtt-password-file", "pw", "--http-port", "8081", "--link-log", "link.log"});
+    const HubOptions o = Parsed({"--strips",
+                                 "1-4,B3",
+                                 "--names=n.vek",
+                                 "--data",
+                                 "/srv/data",
+                                 "--mqtt-host",
+                                 "broker.lan",
+                                 "--mqtt-port=8883",
+                                 "--mqtt-cafile",
+                                 "ca.pem",
+                                 "--mqtt-user",
+                                 "hub",
+                                 "--mqtt-password-file",
+                                 "pw",
+                                 "--http-port",
+                                 "8081",
+                                 "--link-log",
+                                 "link.log",
+                                 "--record",
+                                 "/srv/box",
+                                 "--record-limit-mb=100"});
     EXPECT_EQ(o.Strips, "1-4,B3");
     EXPECT_EQ(o.Names, "n.vek");
     EXPECT_EQ(o.Data, "/srv/data");
@@ -40,6 +57,8 @@ TEST(HubOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.MqttPasswordFile, "pw");
     EXPECT_EQ(o.HttpPort, 8081);
     EXPECT_EQ(o.LinkLog, "link.log");
+    EXPECT_EQ(o.Record, "/srv/box");
+    EXPECT_EQ(o.RecordLimitMb, 100u);
     EXPECT_FALSE(o.Help);
 
     const HubOptions defaults = Parsed({"--strips", "1"});
@@ -47,7 +66,8 @@ TEST(HubOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(defaults.MqttPort, 1883);
     EXPECT_EQ(defaults.HttpPort, 8080);
     EXPECT_FALSE(defaults.Data || defaults.Names || defaults.MqttCaFile || defaults.Config ||
-                 defaults.LinkLog);
+                 defaults.LinkLog || defaults.Record);
+    EXPECT_EQ(defaults.RecordLimitMb, 4096u);
     EXPECT_TRUE(Parsed({"--help"}).Help);
     // Neither asks for the strips the hub needs to run.
     EXPECT_TRUE(Parsed({"--version"}).Version);
@@ -97,6 +117,8 @@ TEST(HubOptionsTest, ThePackagedConfigurationIsReadAsItStandsAndWithEverySetting
     EXPECT_EQ(o.MqttUser, "vek-hub");
     EXPECT_EQ(o.MqttPasswordFile, "/run/credentials/vek-hub.service/mqtt-password");
     EXPECT_EQ(o.HttpPort, 8080);
+    EXPECT_EQ(o.Record, "/var/lib/vek-hub/recordings");
+    EXPECT_EQ(o.RecordLimitMb, 4096u);
 }
 
 TEST(HubOptionsTest, RefusesWhatItCannotUseInOneLine) {
@@ -118,6 +140,7 @@ TEST(HubOptionsTest, RefusesWhatItCannotUseInOneLine) {
         {{"--strips", "1", "--http-port", "http"}, "--http-port needs a port"},
         {{"--strips", "1", "--mqtt-port", "70000"}, "--mqtt-port needs a port"},
         {{"--strips", "1", "--mqtt-password", "secret"}, "no password"},
+        {{"--strips", "1", "--record-limit-mb", "lots"}, "--record-limit-mb needs a number"},
         {{"--strips", "1", "--colour", "red"}, "unknown option --colour"},
         {{"--strips"}, "--strips needs a value"},
         {{"--strips", "1", "extra"}, "unexpected argument \"extra\""},

@@ -12,14 +12,24 @@ TEST(RepeaterOptionsTest, TheLinkLogAndTheErrors) {
     const RepeaterOptions none = std::get<RepeaterOptions>(parse({}));
     EXPECT_FALSE(none.LinkLog || none.Help);
     EXPECT_EQ(std::get<RepeaterOptions>(parse({"--link-log", "link.log"})).LinkLog, "link.log");
+    const RepeaterOptions recording =
+        std::get<RepeaterOptions>(parse({"--record", "box", "--link-log", "l"}));
+    EXPECT_EQ(recording.Record, "box");
+    EXPECT_EQ(recording.LinkLog, "l");
     EXPECT_TRUE(std::get<RepeaterOptions>(parse({"--help"})).Help);
     EXPECT_EQ(std::get<RepeaterOptions>(
                   parse({"--lamp-port", "/dev/pts/3", "--link-log", "l", "--lamp-port", "x"}))
                   .LampPorts,
               (std::vector<std::string>{"/dev/pts/3", "x"}));
 
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--link-log"}, {"--link-log", ""}, {"--lamp-port"}, {"--strip", "3"}, {"12"}}) {
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--link-log"},
+                                               {"--link-log", ""},
+                                               {"--lamp-port"},
+                                               {"--strip", "3"},
+                                               {"12"},
+                                               {"--record"},
+                                               {"--record", ""}}) {
         EXPECT_TRUE(std::holds_alternative<RepeaterOptionsError>(parse(bad))) << bad[0];
     }
     EXPECT_NE(RepeaterUsage().find("--link-log"), std::string::npos);

@@ -258,18 +258,26 @@ TEST(ScoreboardOptionsTest, TheDeskPcsOptionsAndTheirErrors) {
     const ScoreboardOptions none = std::get<ScoreboardOptions>(parse({}));
     EXPECT_FALSE(none.Strip || none.Open || none.Connect || none.Help);
 
-    const ScoreboardOptions all = std::get<ScoreboardOptions>(parse(
-        {"--strip", "B3", "--connect", "--open", "/data/strip12.veks", "--link-log", "link.log"}));
+    const ScoreboardOptions all = std::get<ScoreboardOptions>(
+        parse({"--strip", "B3", "--connect", "--open", "/data/strip12.veks", "--link-log",
+               "link.log", "--record", "box"}));
     EXPECT_EQ(all.Strip, "B3");
     EXPECT_TRUE(all.Connect);
     EXPECT_EQ(all.Open, "/data/strip12.veks");
     EXPECT_EQ(all.LinkLog, "link.log");
+    EXPECT_EQ(all.Record, "box");
     EXPECT_TRUE(std::get<ScoreboardOptions>(parse({"--help"})).Help);
     EXPECT_TRUE(std::get<ScoreboardOptions>(parse({"--strip", "3", "--version"})).Version);
     EXPECT_EQ(ScoreboardVersion(), "VekScoreboard " + std::string(kVekVersion) + "\n");
 
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--strip"}, {"--open"}, {"--strip", ""}, {"--link-log"}, {"--bogus"}, {"12"}}) {
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--strip"},
+                                               {"--open"},
+                                               {"--strip", ""},
+                                               {"--link-log"},
+                                               {"--record"},
+                                               {"--bogus"},
+                                               {"12"}}) {
         EXPECT_TRUE(std::holds_alternative<ScoreboardOptionsError>(parse(bad))) << bad[0];
     }
     EXPECT_NE(ScoreboardUsage().find("--connect"), std::string::npos);

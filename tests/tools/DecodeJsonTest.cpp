@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "JoinBytes.h"
 #include "link/WireMessages.h"
+#include "link/record/StreamRecorder.h"
+#include "tests/link/LinkTestSupport.h"
 #include "tools/sheetgen/SampleSheets.h"
 #include "tools/sheetgen/SheetWriter.h"
 
@@ -14,6 +18,61 @@ namespace vek {
 namespace {
 
 using testing::Join;
+
+// A black-box recording decoded with the times its reads arrived: each connection's start,
+// messages and end, the offsets counted from the connection's start.
+TEST(DecodeJsonTest, ARecordingDecodesWithTheTimesItsReadsArrived) {
+    test::TempFolder folder;
+    const auto t0 = StreamRecorder::Clock::time_point(std::chrono::seconds(1797195845));
+    auto now = t0;
+    TouchMessage touch;
+    touch.TouchLamps = 0x01;
+    touch.TouchSound = 1;
+    {
+        StreamRecorder recorder({.folder = folder.Path()});
+        recorder.SetClock([&] { return now; });
+        recorder.Connected(3, "10.0.0.7");
+        recorder.Bytes(3, EncodeTouch(touch));
+        now += std::chrono::microseconds(2'500'250);
+        recorder.Bytes(3, Join({EncodeTouch(touch), EncodeTouch(touch)}));
+        recorder.Closed(3);
+        recorder.Connected(3, "10.0.0.7");
+        recorder.Bytes(3, EncodeTouch(touch));
+    }
+    const std::filesystem::path file = *std::filesystem::directory_iterator(folder.Path());
+    std::vector<nlohmann::json> lines;
+    std::string error;
+    ASSERT_TRUE(DecodeRecording(
+        file, [&](const std::string& line) { lines.push_back(nlohmann::json::parse(line)); },
+        error))
+        << error;
+    ASSERT_EQ(lines.size(), 7u);
+    const std::int64_t us = 1797195845LL * 1000000;
+    EXPECT_EQ(lines[0]["event"], "connected");
+    EXPECT_EQ(lines[0]["host"], "10.0.0.7");
+    EXPECT_EQ(lines[0]["time"], "2026-12-13T21:04:05.000000Z");
+    EXPECT_EQ(lines[1]["kind"], "touch");
+    EXPECT_EQ(lines[1]["time_us"], us);
+    EXPECT_EQ(lines[2]["time"], "2026-12-13T21:04:07.500250Z");
+    EXPECT_EQ(lines[3]["offset"], 10);
+    EXPECT_EQ(lines[3]["time_us"], us + 2'500'250);
+    EXPECT_EQ(lines[4]["event"], "closed");
+    EXPECT_EQ(lines[5]["event"], "connected");
+    EXPECT_EQ(lines[6]["offset"], 0);
+
+    // Not a recording, and one cut short.
+    std::ofstream(folder.Path() / "raw.bin") << "\x03\x00\x01";
+    EXPECT_FALSE(DecodeRecording(
+        folder.Path() / "raw.bin", [](const std::string&) {}, error));
+    EXPECT_NE(error.find("not a recording"), std::string::npos);
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) - 2);
+    lines.clear();
+    EXPECT_FALSE(DecodeRecording(
+        file, [&](const std::string& line) { lines.push_back(nlohmann::json::parse(line)); },
+        error));
+    EXPECT_EQ(lines.size(), 6u);
+    EXPECT_NE(error.find("cut short"), std::string::npos);
+}
 
 TEST(DecodeJsonTest, GoldenLinesForEveryKind) {
     StatusMessage status;

@@ -2,15 +2,18 @@
 // replay and record.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUdpSocket>
+#include <filesystem>
 #include <memory>
 
 #include "link/BoutDecoder.h"
+#include "link/record/StreamRecorder.h"
 #include "tests/form/QtTestApp.h"
 #include "tests/link_qt/FreePorts.h"
 #include "tests/link_qt/WaitUntil.h"
@@ -18,6 +21,7 @@
 #include "tools/scoring-machine/ClientHub.h"
 #include "tools/scoring-machine/DemoRunner.h"
 #include "tools/scoring-machine/Recorder.h"
+#include "tools/scoring-machine/RecordingReplay.h"
 #include "tools/scoring-machine/ReplayRunner.h"
 #include "tools/scoring-machine/StripListener.h"
 
@@ -57,15 +61,22 @@ bool Holds(const std::vector<int>& kinds, int kind) {
 class RawClient {
 public:
     RawClient(std::uint16_t port, QByteArray hello) {
-        QObject::connect(&socket_, &QTcpSocket::readyRead,
-                         [this] { Received += socket_.readAll(); });
+        since_.start();
+        QObject::connect(&socket_, &QTcpSocket::readyRead, [this] {
+            Received += socket_.readAll();
+            ArrivedMs.push_back({since_.elapsed(), Received.size()});
+        });
         QObject::connect(&socket_, &QTcpSocket::connected, [this, hello] { socket_.write(hello); });
         socket_.connectToHost(QHostAddress::LocalHost, port);
     }
     void Leave() { socket_.disconnectFromHost(); }
+    bool Gone() const { return socket_.state() == QAbstractSocket::UnconnectedState; }
     QByteArray Received;
+    // When each arrival came (ms after the client was made) and how much had come by then.
+    std::vector<std::pair<qint64, qsizetype>> ArrivedMs;
 
 private:
+    QElapsedTimer since_;
     QTcpSocket socket_;
 };
 
@@ -186,6 +197,59 @@ TEST(LoopbackTest, ReplayServesTheFileByteExactToEachClient) {
         RawClient second(hub.Port(), kGreetingBytes);
         ASSERT_TRUE(WaitUntil([&] { return second.Received.size() >= qsizetype(stream.size()); }));
         EXPECT_EQ(second.Received, Bytes(stream));
+    }
+}
+
+// A black-box recording played again: its reads at the pace they arrived from the first
+// greeting, the clients' connections closed where the machine closed its own, and the next
+// recorded connection played to the client that comes back; or everything at once.
+TEST(LoopbackTest, ARecordingIsPlayedAgainAtItsPaceAndClosesWhereTheMachineClosed) {
+    TestApp();
+    QTemporaryDir dir;
+    TouchMessage lit;
+    lit.TouchLamps = 0x01;
+    TouchMessage dark;
+    using Clock = StreamRecorder::Clock;
+    Clock::time_point now = Clock::now();
+    {
+        StreamRecorder recorder({.folder = dir.path().toStdString()});
+        recorder.SetClock([&] { return now; });
+        recorder.Connected(kStrip, "127.0.0.1");
+        recorder.Bytes(kStrip, EncodeTouch(lit));
+        now += std::chrono::milliseconds(400);
+        recorder.Bytes(kStrip, EncodeTouch(dark));
+        recorder.Closed(kStrip);
+        now += std::chrono::seconds(5);
+        recorder.Connected(kStrip, "127.0.0.1");
+        recorder.Bytes(kStrip, EncodeTouch(lit));
+    }
+    const std::filesystem::path file =
+        *std::filesystem::directory_iterator(dir.path().toStdString());
+    const auto recording = ReadRecordedConnections(file);
+    ASSERT_TRUE(recording);
+    ASSERT_EQ(recording->connections.size(), 2u);
+    const QByteArray first = Bytes(EncodeTouch(lit)) + Bytes(EncodeTouch(dark));
+
+    for (const ReplayPace pace : {ReplayPace::Recorded, ReplayPace::Fast}) {
+        ClientHub hub;
+        ASSERT_TRUE(hub.Listen(QHostAddress::LocalHost, 0));
+        RecordingReplay replay(*recording, pace, hub);
+        QSignalSpy finished(&replay, &RecordingReplay::Finished);
+        RawClient client(hub.Port(), kGreetingBytes);
+        ASSERT_TRUE(WaitUntil([&] { return client.Received == first; }));
+        if (pace == ReplayPace::Recorded) {
+            EXPECT_GE(client.ArrivedMs.back().first - client.ArrivedMs.front().first, 390)
+                << "the second read came before its time";
+        }
+        ASSERT_TRUE(WaitUntil([&] { return client.Gone(); })) << "not closed where it was";
+        EXPECT_EQ(finished.count(), 0);
+        // Back on the next announcement: the next recorded connection, at once (the five
+        // seconds the machine was away are not waited again).
+        RawClient back(hub.Port(), kGreetingBytes);
+        ASSERT_TRUE(WaitUntil([&] { return back.Received == Bytes(EncodeTouch(lit)); }));
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }));
+        EXPECT_FALSE(back.Gone()) << "the last connection stays open";
+        EXPECT_EQ(replay.BytesSent(), static_cast<std::uint64_t>(first.size() + 5));
     }
 }
 

@@ -42,6 +42,9 @@ TEST(StandInOptionsTest, DefaultsAndStripPorts) {
     EXPECT_EQ(replay.File, "bout.bin");
     EXPECT_EQ(replay.Rate, 0);
     EXPECT_EQ(replay.To, "10.0.0.255");
+    EXPECT_FALSE(replay.Pace);
+    EXPECT_EQ(Parse({"replay", "box.vekrec", "--pace", "fast"}).Pace, ReplayPace::Fast);
+    EXPECT_EQ(Parse({"replay", "box.vekrec", "--pace", "recorded"}).Pace, ReplayPace::Recorded);
 
     const StandInOptions record = Parse({"record", "out.bin", "--seconds", "5", "--strip", "12"});
     EXPECT_EQ(record.Mode, StandInMode::Record);
@@ -237,6 +240,9 @@ TEST(StandInOptionsTest, BadCommandLinesAreErrors) {
         {"chaos", "--final-only"},  // soak's
         {"chaos", "--rate", "0"},   // no act would ever come
         {"record", "x.bin", "--seed", "1"},
+        {"replay", "x.vekrec", "--pace", "slow"},
+        {"replay", "x.vekrec", "--pace"},
+        {"demo", "--pace", "fast"},  // replay's
         {"flap", "--times", "0"},
         {"flap", "--min-gap", "600", "--max-gap", "500"},
         {"flap", "--run-ms", "5"},

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "link/BoutDecoder.h"
 #include "link/BoutState.h"
 #include "link/ByteSource.h"
+#include "link/record/StreamRecording.h"
 
 namespace vek {
 namespace {
@@ -177,6 +180,70 @@ std::vector<std::string> DecodeStreamLines(std::span<const std::uint8_t> stream,
         decoder.Arrive(stream.subspan(at, std::min(chunk, stream.size() - at)));
     }
     return lines;
+}
+
+std::string IsoTime(std::int64_t microseconds) {
+    const auto seconds = static_cast<std::time_t>(microseconds / 1000000);
+    std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &seconds);
+#else
+    gmtime_r(&seconds, &utc);
+#endif
+    char text[40] = {};
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    std::snprintf(text + length, sizeof text - length, ".%06lldZ",
+                  static_cast<long long>(microseconds % 1000000));
+    return text;
+}
+
+std::string WithTime(const std::string& line, std::int64_t microseconds) {
+    nlohmann::ordered_json out{{"time", IsoTime(microseconds)}, {"time_us", microseconds}};
+    out.update(nlohmann::ordered_json::parse(line));
+    return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool DecodeRecording(const std::filesystem::path& file,
+                     const std::function<void(const std::string&)>& line, std::string& error) {
+    RecordingReader reader(file);
+    if (!reader.IsRecording()) {
+        error = "not a recording: " + file.string();
+        return false;
+    }
+    std::int64_t time = 0;
+    const auto stamped = [&](nlohmann::ordered_json fields) {
+        nlohmann::ordered_json out{{"time", IsoTime(time)}, {"time_us", time}};
+        out.update(fields);
+        line(out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    };
+    const auto message = [&](const std::string& decoded) { line(WithTime(decoded, time)); };
+    std::optional<JsonStreamDecoder> decoder;
+    while (const auto record = reader.Next()) {
+        time = record->microseconds;
+        const std::string text(record->payload.begin(), record->payload.end());
+        switch (record->kind) {
+            case RecordKind::Connected:
+                decoder.emplace(message);
+                stamped({{"event", "connected"}, {"host", text}});
+                break;
+            case RecordKind::Bytes:
+                if (!decoder) decoder.emplace(message);
+                decoder->Arrive(record->payload);
+                break;
+            case RecordKind::Closed:
+                decoder.reset();
+                stamped({{"event", "closed"}});
+                break;
+            case RecordKind::Lost:
+                stamped({{"event", "lost"}, {"Bytes", LostBytes(*record)}});
+                break;
+        }
+    }
+    if (reader.Truncated()) {
+        error = file.string() + " ends with a record cut short";
+        return false;
+    }
+    return true;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
@@ -36,6 +37,20 @@ private:
 // `chunk` bytes.
 std::vector<std::string> DecodeStreamLines(std::span<const std::uint8_t> stream,
                                            std::size_t chunk = 0);
+
+// The lines of a black-box recording (link/record/StreamRecording.h), each with "time" (when
+// its read arrived: UTC, ISO 8601 to the microsecond) and "time_us" (the same in microseconds
+// since 1970): a message's line the time of the read it came in, "offset" counted from its
+// connection's start; and a line for each connection's "event": "connected"
+// (with "host"), "closed", or "lost" (with "Bytes": what the recorder could not keep). False,
+// with `error` set, when the file is no recording or ends with a record cut short (the lines
+// before it are handed on).
+bool DecodeRecording(const std::filesystem::path& file,
+                     const std::function<void(const std::string&)>& line, std::string& error);
+// "2026-12-13T21:04:05.123456Z" for microseconds since 1970.
+std::string IsoTime(std::int64_t microseconds);
+// A JSON line with "time" and "time_us" put first.
+std::string WithTime(const std::string& line, std::int64_t microseconds);
 
 // A sheet window as the scoreboard would show it: "window" (its name; null for no window) and
 // "elements", keyed by the element's name with its index in parentheses for a member of an

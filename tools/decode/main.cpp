@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -23,14 +24,21 @@
 namespace {
 
 constexpr const char* kUsage = R"usage(Usage: vek-decode stream FILE [--chunk N]
+  or:  vek-decode stream --timed FILE
   or:  vek-decode sheet FILE [--shown [--lorez]]
-  or:  vek-decode live [--strip TEXT] [--seconds N]
+  or:  vek-decode live [--strip TEXT] [--seconds N] [--timed]
   or:  vek-decode --help | --version
 
   stream FILE   prints every message of a recorded bout-state stream (see vek-scoring-machine
                 record) as one JSON line, decoded as VekRepeater and VekScoreboard decode it.
                 The whole file is one arrival, or arrivals of N bytes with --chunk N, which
                 shows what split arrivals do: the decoder keeps no partial message.
+                With --timed, FILE is a black-box recording (VekRepeater and VekScoreboard
+                --record, vek-hub): each read as it arrived, each line with "time" (UTC, to
+                the microsecond) and "time_us" (microseconds since 1970), "offset" counted
+                from its connection's start, and a line for each connection's "event":
+                "connected" (with "host"), "closed", or "lost" (with "Bytes" the recorder
+                could not keep).
   sheet FILE    prints a score-sheet file as one JSON document, read as VekScoreboard reads it.
                 With --shown, prints instead the sheet window VekScoreboard shows for the file
                 when the operator opens it with "Load Saved File": the large-screen windows, or
@@ -38,6 +46,8 @@ constexpr const char* kUsage = R"usage(Usage: vek-decode stream FILE [--chunk N]
   live          waits for the announcement of the strip's scoring machine, connects, greets,
                 and prints the messages as JSON lines as they arrive (until Ctrl+C, or for
                 --seconds N). --strip takes a number, a pod label (B3) or a name (default 1).
+                With --timed, each line has "time" and "time_us" as in stream --timed: when
+                the read it came in arrived.
 
 Each line holds "offset" (of the message's first byte; in live mode counted from the
 connection's start) and "kind": identity, status, touch, clock, sheet, rest or discard.
@@ -85,7 +95,7 @@ std::optional<double> Number(const std::string& text) {
     return value;
 }
 
-int Live(const std::string& strip, std::optional<double> seconds) {
+int Live(const std::string& strip, std::optional<double> seconds, bool timed) {
     vek::BlockStopSignals();
     int argc = 1;
     char program[] = "vek-decode";
@@ -107,12 +117,18 @@ int Live(const std::string& strip, std::optional<double> seconds) {
     std::cerr << "vek-decode: waiting for the announcement of strip \"" << strip << "\" (number "
               << number << ") on UDP port " << *announcement << "\n";
     std::optional<vek::JsonStreamDecoder> decoder;
+    std::int64_t arrived = 0;
     QObject::connect(&listener, &vek::StripListener::Connected, [&](const QString& host) {
         std::cerr << "vek-decode: connected to " << host.toStdString() << " port " << *stream
                   << "\n";
-        decoder.emplace([](const std::string& line) { std::cout << line << std::endl; });
+        decoder.emplace([&](const std::string& line) {
+            std::cout << (timed ? vek::WithTime(line, arrived) : line) << std::endl;
+        });
     });
     QObject::connect(&listener, &vek::StripListener::BytesArrived, [&](const QByteArray& bytes) {
+        arrived = std::chrono::duration_cast<std::chrono::microseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
         if (decoder) {
             decoder->Arrive(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                       static_cast<std::size_t>(bytes.size())));
@@ -149,6 +165,7 @@ int main(int argc, char** argv) {
     std::optional<double> seconds;
     bool shown = false;
     bool lowResolution = false;
+    bool timed = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -173,6 +190,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--shown") {
             shown = true;
+        } else if (arg == "--timed") {
+            timed = true;
         } else if (arg == "--lorez") {
             lowResolution = true;
         } else if (arg.starts_with("-")) {
@@ -184,12 +203,21 @@ int main(int argc, char** argv) {
 
     if (command == "live") {
         if (!positional.empty()) return Usage("unexpected argument: " + positional[0]);
-        return Live(strip, seconds);
+        return Live(strip, seconds, timed);
     }
     if (command != "stream" && command != "sheet") return Usage("unknown command: " + command);
     if (positional.size() != 1) return Usage(command + " needs one FILE");
     if ((shown || lowResolution) && command != "sheet") return Usage("--shown is for sheet");
     if (lowResolution && !shown) return Usage("--lorez needs --shown");
+    if (timed && command == "sheet") return Usage("--timed is for stream and live");
+    if (timed && chunk != 0) return Usage("--timed takes the reads as they arrived: no --chunk");
+    if (timed) {
+        std::string error;
+        const bool whole = vek::DecodeRecording(
+            positional[0], [](const std::string& line) { std::cout << line << "\n"; }, error);
+        if (!whole) std::cerr << "vek-decode: " << error << "\n";
+        return whole ? 0 : 1;
+    }
     if (shown) {
         auto bytes = ReadFile(positional[0]);
         if (!bytes) {

@@ -43,6 +43,7 @@ bool OptionFits(const std::string& option, StandInMode mode) {
         return in({M::Soak});
     }
     if (option == "--seed") return in({M::Soak, M::Chaos, M::Flap});
+    if (option == "--pace") return in({M::Replay});
     if (option == "--lamp-every" || option == "--pool" || option == "--clock-from") {
         return in({M::Feed});
     }
@@ -66,7 +67,7 @@ bool IsIPv4(const std::string& text) {
 
 std::string StandInUsage() {
     return R"(Usage: vek-scoring-machine [demo] [options]
-  or:  vek-scoring-machine replay FILE [options]
+  or:  vek-scoring-machine replay FILE [--rate N | --pace recorded|fast] [options]
   or:  vek-scoring-machine record FILE [--seconds N] [options]
   or:  vek-scoring-machine soak [--count N] [--rate N] [--seed N] [--final-only] [options]
   or:  vek-scoring-machine chaos [--seconds N] [--rate N] [--seed N] [options]
@@ -85,7 +86,13 @@ Commands:
                  pictures and a pool sheet rewritten after each bout (the default)
   replay FILE    serves the bytes of FILE as they stand, one message at a time, to each
                  client from its start; when the file is through the connection stays open
-                 and idle (the replay ends for that client, it does not loop)
+                 and idle (the replay ends for that client, it does not loop). A black-box
+                 recording (VekRepeater and VekScoreboard --record, vek-hub) is played once
+                 instead, from the first client's greeting, read by read at the pace it
+                 arrived (--pace recorded, the default) or at once (--pace fast), to the
+                 clients connected; where the recording has the connection closed, the
+                 clients' connections are closed too, and the next recorded connection plays
+                 when a client greets again
   record FILE    acts as a client: waits for the strip's announcement, connects, greets and
                  writes every byte received to FILE for --seconds once connected
   soak           a competition day compressed: bouts back to back (every message kind,
@@ -143,6 +150,7 @@ Options:
   --linger S         soak: exit S seconds after the final state (default: serve until stopped)
   --clients N        soak: start the day once N clients have greeted (default 0)
   --seed N           soak, chaos, flap: the seed of what varies (default 1)
+  --pace P           replay of a recording: recorded (the pace it arrived) or fast
   --times N          flap: runs (default 1000)
   --min-gap MS       flap: shortest gap between runs (default 50)
   --max-gap MS       flap: longest gap between runs (default 500)
@@ -238,6 +246,13 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
             const std::optional<std::string> v = value();
             if (!v) return OptionsError{arg + " needs a value"};
             options.AlsoStrips.push_back(AlsoServedStrip{.Strip = *v});
+            given.insert(arg);
+        } else if (arg == "--pace") {
+            const std::optional<std::string> v = value();
+            if (!v || (*v != "recorded" && *v != "fast")) {
+                return OptionsError{"--pace needs recorded or fast"};
+            }
+            options.Pace = *v == "recorded" ? ReplayPace::Recorded : ReplayPace::Fast;
             given.insert(arg);
         } else if (arg == "--strips") {
             stripList = value();

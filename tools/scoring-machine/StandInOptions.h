@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "link/StripList.h"
+#include "tools/scoring-machine/RecordingReplay.h"
 
 namespace vek {
 
@@ -52,6 +53,9 @@ struct StandInOptions {
     // for the day
     double Seconds = 60;
     std::vector<AlsoServedStrip> AlsoStrips;  // demo and replay
+    // replay of a black-box recording: at the recorded pace or as fast as the clients read;
+    // nothing given, the recorded pace.
+    std::optional<ReplayPace> Pace;
     // demo --strips: every strip its own bout, announcer and server; the first is also in
     // `Strip`, `StripNumber` and the ports.
     std::vector<ListedStrip> Strips;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/StripLabels.h"
+#include "link/record/StreamRecording.h"
 #include "platform/SignalStop.h"
 #include "tools/decode/DecodeJson.h"
 #include "tools/scoring-machine/Announcer.h"
@@ -22,6 +23,7 @@
 #include "tools/scoring-machine/FeedRunner.h"
 #include "tools/scoring-machine/FlapRunner.h"
 #include "tools/scoring-machine/Recorder.h"
+#include "tools/scoring-machine/RecordingReplay.h"
 #include "tools/scoring-machine/ReplayRunner.h"
 #include "tools/scoring-machine/SoakRunner.h"
 #include "tools/scoring-machine/SoakScript.h"
@@ -176,6 +178,26 @@ int RunDemo(QGuiApplication& app, const StandInOptions& o) {
     return app.exec();
 }
 
+int RunRecordingReplay(QGuiApplication& app, const StandInOptions& o) {
+    auto recording = vek::ReadRecordedConnections(o.File);
+    if (!recording) {
+        Say("cannot read the recording " + QString::fromStdString(o.File.string()));
+        return 1;
+    }
+    if (recording->truncated) Say("the recording ends with a record cut short; played to there");
+    Server server;
+    if (!server.Start(o)) return 1;
+    const auto connections = recording->connections.size();
+    vek::RecordingReplay replay(std::move(*recording), o.Pace.value_or(vek::ReplayPace::Recorded),
+                                server.Hub);
+    QObject::connect(&replay, &vek::RecordingReplay::ConnectionPlayed, [connections](int played) {
+        Say(QString("recorded connection %1 of %2 played").arg(played + 1).arg(connections));
+    });
+    QObject::connect(&replay, &vek::RecordingReplay::Finished,
+                     [] { Say("the recording is through; the connections stay open"); });
+    return app.exec();
+}
+
 int RunReplay(QGuiApplication& app, const StandInOptions& o) {
     QFile file(QString::fromStdString(o.File.string()));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -183,6 +205,14 @@ int RunReplay(QGuiApplication& app, const StandInOptions& o) {
         return 1;
     }
     const QByteArray bytes = file.readAll();
+    if (bytes.startsWith(QByteArray(vek::kRecordingMagic.data(),
+                                    static_cast<qsizetype>(vek::kRecordingMagic.size())))) {
+        return RunRecordingReplay(app, o);
+    }
+    if (o.Pace) {
+        Say("--pace is for a black-box recording, and " + file.fileName() + " is none");
+        return 2;
+    }
     Server server;
     if (!server.Start(o)) return 1;
     vek::ReplayRunner replay(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), o.Rate,
