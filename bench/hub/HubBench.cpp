@@ -6,6 +6,7 @@
 // to the first WebSocket frame of the overview's feed that shows the lamp.
 //
 // Usage: bench_hub [--strips N] [--seconds S] [--warm-up S] [--worst N] [--hub PROGRAM]
+//                  [--no-record]
 #include <mosquitto.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -463,7 +465,8 @@ int Fail(const std::string& why) {
     return 1;
 }
 
-int Run(int stripCount, int seconds, int warmUpSeconds, int worst, const QString& hubProgram) {
+int Run(int stripCount, int seconds, int warmUpSeconds, int worst, const QString& hubProgram,
+        bool record) {
     // Each strip on its own ports, as the hub finds them: none may be held by another program.
     std::vector<std::unique_ptr<ServedStrip>> strips;
     for (int n = 1; n <= stripCount; ++n) {
@@ -495,7 +498,8 @@ int Run(int stripCount, int seconds, int warmUpSeconds, int worst, const QString
     hub.start(hubProgram,
               {"--strips", QString("1-%1").arg(stripCount), "--data", data.path(), "--mqtt-host",
                "127.0.0.1", "--mqtt-port", QString::number(broker.Port()), "--http-port",
-               QString::number(httpPort)});
+               QString::number(httpPort), "--record",
+               record ? QDir(data.path()).filePath("recordings") : QString("off")});
     if (!hub.waitForStarted(10000))
         return Fail("vek-hub did not start: " + hub.errorString().toStdString());
     QObject::connect(&hub, &QProcess::readyReadStandardOutput,
@@ -565,6 +569,13 @@ int Run(int stripCount, int seconds, int warmUpSeconds, int worst, const QString
                 lightsMessages, frames, frames / runSeconds);
     std::printf("  hub CPU: %.1f %% of one core\n",
                 100.0 * (after->cpuSeconds - before->cpuSeconds) / runSeconds);
+    qint64 recorded = 0;
+    for (const QFileInfo& file :
+         QDir(QDir(data.path()).filePath("recordings")).entryInfoList(QDir::Files)) {
+        recorded += file.size();
+    }
+    std::printf("  black box: %s, %.1f MiB recorded\n", record ? "on" : "off",
+                static_cast<double>(recorded) / (1024 * 1024));
     std::printf(
         "  hub memory: VmRSS %.1f MiB at the start of the run, %.1f MiB at its end; "
         "VmHWM %.1f MiB\n",
@@ -598,7 +609,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption hub("hub", "the hub program (default: vek-hub beside this one).",
                                  "PROGRAM");
     const QCommandLineOption worst("worst", "also list the N slowest touches.", "N", "0");
-    parser.addOptions({strips, seconds, warmUp, worst, hub});
+    const QCommandLineOption noRecord("no-record", "the hub records nothing (its black box off).");
+    parser.addOptions({strips, seconds, warmUp, worst, hub, noRecord});
     parser.process(app);
     const int stripCount = parser.value(strips).toInt();
     const int runSeconds = parser.value(seconds).toInt();
@@ -610,5 +622,6 @@ int main(int argc, char** argv) {
     const QString program = parser.isSet(hub)
                                 ? parser.value(hub)
                                 : QDir(QCoreApplication::applicationDirPath()).filePath("vek-hub");
-    return vek::Run(stripCount, runSeconds, warmUpSeconds, parser.value(worst).toInt(), program);
+    return vek::Run(stripCount, runSeconds, warmUpSeconds, parser.value(worst).toInt(), program,
+                    !parser.isSet(noRecord));
 }
