@@ -5,6 +5,7 @@
 #include <QNetworkDatagram>
 #include <QSignalBlocker>
 #include <QStandardPaths>
+#include <algorithm>
 #include <utility>
 
 #include "link/Text1252.h"
@@ -216,6 +217,9 @@ void QtBoutConnection::Send(std::span<const std::uint8_t> bytes) {
 }
 
 void QtBoutConnection::PeekArrived(const std::function<void(std::span<const std::uint8_t>)>& sink) {
+    // Bytes read before anyone peeked at them are gone: what is new begins no earlier than
+    // what still waits.
+    peeked_ = std::max(peeked_, consumed_);
     const qint64 waiting = socket_.bytesAvailable();
     const qint64 fresh = consumed_ + waiting - peeked_;
     if (fresh <= 0) return;
