@@ -18,9 +18,11 @@ constexpr int kClearOfBorder = 8;
 FrameBox::FrameBox(QWidget* parent) : QGroupBox(parent) {}
 
 FrameBox::Look FrameBox::CurrentLook() const {
-    return {size(),      title(),          isFlat(), isCheckable(),
-            isEnabled(), isActiveWindow(), font(),   palette().cacheKey(),
-            style()};
+    return {size(),      title(),
+            isFlat(),    isCheckable(),
+            isEnabled(), isActiveWindow(),
+            font(),      palette().cacheKey(),
+            style(),     devicePixelRatioF()};
 }
 
 QRect FrameBox::Inside() {
@@ -51,15 +53,19 @@ void FrameBox::paintEvent(QPaintEvent* event) {
         return;
     }
     if (drawn_.isNull()) {
-        drawn_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        // At the screen's pixels, as the style draws into the window.
+        const qreal ratio = devicePixelRatioF();
+        drawn_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        drawn_.setDevicePixelRatio(ratio);
         drawn_.fill(Qt::transparent);
         QPainter painter(&drawn_);
         QStyleOptionGroupBox option;
         initStyleOption(&option);
         style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
     }
+    // The painter is cut to the area repainted.
     QPainter painter(this);
-    painter.drawImage(event->rect(), drawn_, event->rect());
+    painter.drawImage(QPoint(0, 0), drawn_);
 }
 
 void FrameBox::hideEvent(QHideEvent* event) {

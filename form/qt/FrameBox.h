@@ -15,8 +15,9 @@ namespace vek {
 // Every repaint of a translucent label over a group box (the desk's clock, ten times a second)
 // runs the whole of the style's drawing of the box, its border, title and tinted inside: most
 // of that repaint's time. A repaint clear of the border and the title is copied from a picture
-// of that drawing instead, made once for each size, title, font, palette and style. Inside,
-// the style draws one layer, so the copy is the same pixels; anything else is drawn as before.
+// of that drawing instead, made once for each size, title, font, palette, style and screen.
+// Inside, the style draws one layer, so the copy is the same pixels; anything else is drawn as
+// before.
 class FrameBox : public QGroupBox {
     Q_OBJECT
 public:
@@ -41,6 +42,7 @@ private:
         QFont font;
         qint64 palette = 0;
         const QStyle* style = nullptr;
+        qreal pixelRatio = 1;
         friend bool operator==(const Look&, const Look&) = default;
     };
     Look CurrentLook() const;

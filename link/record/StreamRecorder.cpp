@@ -192,6 +192,8 @@ std::FILE* StreamRecorder::FileFor(int strip, std::int64_t microseconds, std::st
         return nullptr;
     }
     std::tie(open.dayStart, open.dayEnd) = LocalDay(microseconds);
+    // A file begun before (a program started again the same day) keeps its one beginning.
+    std::fseek(open.file, 0, SEEK_END);
     if (std::ftell(open.file) == 0 && std::fwrite(kRecordingMagic.data(), 1, kRecordingMagic.size(),
                                                   open.file) != kRecordingMagic.size()) {
         failure = "writing " + path.string() + ": " + std::strerror(errno);
