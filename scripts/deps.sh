@@ -12,7 +12,7 @@ packages=(
     qt6-httpserver-dev qt6-websockets-dev
     qt6-svg-dev help2man lintian desktop-file-utils dpkg-dev systemd
     chromium
-    nftables
+    nftables libxcb-damage0-dev
 )
 
 missing=()
