@@ -106,6 +106,7 @@ FormView::FormView(Form& form, double scale, QWidget* parent)
     ApplyWindow(Property::BackColour);
     ApplyWindowFlags();
     ApplyWindowGeometry();
+    CheckBackdrops();
     subscription_ = form_.Subscribe([this](const Change& change) { Apply(change); });
     frameTimer_.setSingleShot(true);
     frameTimer_.setTimerType(Qt::PreciseTimer);
@@ -340,6 +341,7 @@ void FormView::ApplyWindow(Property property) {
             QPalette palette = this->palette();
             palette.setColor(QPalette::Window, ToQColor(form_.BackColour()));
             setPalette(palette);
+            CheckBackdrops();
             break;
         }
         case Property::ZOrder:
@@ -419,6 +421,7 @@ void FormView::Sync(int id, Property property) {
     switch (property) {
         case Property::Visible:
             widget->setVisible(d.visible);
+            CheckBackdrops();
             break;
         case Property::Enabled:
             widget->setEnabled(d.enabled);
@@ -432,6 +435,7 @@ void FormView::Sync(int id, Property property) {
             } else {
                 widget->lower();
             }
+            CheckBackdrops();
             break;
         case Property::Left:
         case Property::Top:
@@ -439,6 +443,7 @@ void FormView::Sync(int id, Property property) {
         case Property::Height:
         case Property::LineEnd:
             SyncGeometry(id);
+            CheckBackdrops();
             break;
         case Property::Caption:
             SyncText(id);
@@ -496,6 +501,12 @@ void FormView::SyncGeometry(int id) {
     widget->setGeometry(px(d.left) + origin.x(), px(d.top) + origin.y(), px(d.width), px(d.height));
 }
 
+void FormView::CheckBackdrops() {
+    for (QWidget* widget : widgets_) {
+        if (auto* painted = qobject_cast<PaintedElement*>(widget)) painted->CheckBackdrop();
+    }
+}
+
 void FormView::PlaceContent() {
     QPoint origin;
     if (form_.WindowState() == WindowState::FullScreen) {
@@ -511,6 +522,7 @@ void FormView::PlaceContent() {
             SyncGeometry(id);
         }
     }
+    CheckBackdrops();
 }
 
 void FormView::SyncLook(int id) {

@@ -57,6 +57,8 @@ private:
     void SyncGeometry(int id);
     // Where the form's content starts in the window: the middle of a full-screen window.
     void PlaceContent();
+    // Whether each stretched picture lies on the window's plain colour alone.
+    void CheckBackdrops();
     void SyncItems(int id);
     void SyncSelection(int id);
     void SyncValue(int id);

@@ -40,6 +40,34 @@ QRect PaintedElement::Place() const {
         .adjusted(-pad, -pad, pad, pad);
 }
 
+void PaintedElement::CheckBackdrop() {
+    std::optional<QColor> backdrop;
+    const ElementData& d = element_.Data();
+    QWidget* parent = parentWidget();
+    if (d.kind == ElementKind::Picture && d.stretch && parent != nullptr && parent->isWindow() &&
+        parent->autoFillBackground()) {
+        const QBrush brush = parent->palette().brush(QPalette::Window);
+        if (brush.style() == Qt::SolidPattern && brush.color().alpha() == 255) {
+            backdrop = brush.color();
+            // Siblings come bottom first.
+            for (QObject* child : parent->children()) {
+                if (child == this) break;
+                const auto* below = qobject_cast<QWidget*>(child);
+                if (below != nullptr && !below->isWindow() && !below->isHidden() &&
+                    below->geometry().intersects(geometry())) {
+                    backdrop.reset();
+                    break;
+                }
+            }
+        }
+    }
+    if (backdrop == backdrop_) return;
+    backdrop_ = backdrop;
+    setAttribute(Qt::WA_OpaquePaintEvent, backdrop_.has_value());
+    scaled_ = {};
+    update();
+}
+
 void PaintedElement::hideEvent(QHideEvent* event) {
     scaled_ = {};
     largeText_.Clear();
@@ -280,6 +308,13 @@ void PaintedElement::PaintPicture(QPainter& painter) {
         std::swap(scaled_[0], scaled_[1]);
         if (!(scaled_[0].from == d.picture) || scaled_[0].image.size() != size()) {
             scaled_[0] = {d.picture, StretchedImageOf(d.picture, size())};
+            if (backdrop_) {
+                // Blended once onto the window's colour, as it would be at every paint.
+                QImage opaque(size(), QImage::Format_RGB32);
+                opaque.fill(*backdrop_);
+                QPainter(&opaque).drawImage(0, 0, scaled_[0].image);
+                scaled_[0].image = std::move(opaque);
+            }
         }
     }
     painter.drawImage(0, 0, scaled_[0].image);

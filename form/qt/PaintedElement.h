@@ -1,6 +1,7 @@
 // The elements the form paints itself: labels, shapes, pictures and lines.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 #include <array>
@@ -24,6 +25,12 @@ public:
     // The caption changed: repaints only what the change can reach, the characters that differ
     // or move when the text stays on one line in the same font, else the whole element.
     void CaptionChanged();
+    // A stretched picture lying on the window's plain colour with nothing under it (the board's
+    // lamps) is kept blended onto that colour: an opaque picture, which Qt copies without filling
+    // the window's background under it first. Looked at again whenever what lies under it may
+    // have changed (an element shown, hidden, moved or restacked, the window's colour).
+    void CheckBackdrop();
+    std::optional<QColor> Backdrop() const { return backdrop_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -80,6 +87,8 @@ private:
     QString fittedFor_;
     QSize fittedBox_;
     QFont fittedDesign_;
+    // The window's colour a stretched picture is blended onto, when it lies on nothing else.
+    std::optional<QColor> backdrop_;
     // The caption as last placed, painted or on its way to the screen.
     TextPlace notified_;
     // The edges of the last texts placed in one font, box and flags.

@@ -27,6 +27,7 @@
 #include "form/Form.h"
 #include "form/qt/FormView.h"
 #include "form/qt/FrameBox.h"
+#include "form/qt/PaintedElement.h"
 #include "form/qt/PictureButton.h"
 #include "form/qt/QtLook.h"
 #include "form/qt/QtPictures.h"
@@ -38,6 +39,7 @@ namespace {
 constexpr Colour kRed = 0xFF0000;
 constexpr Colour kGreen = 0x00FF00;
 constexpr Colour kYellow = 0xFFFF00;
+constexpr Colour kBlue = 0x0000FF;
 
 // At scale 1 every place below is a whole number of pixels (15 twips each).
 FormDef SampleDef() {
@@ -539,6 +541,62 @@ TEST_F(FormViewTest, AFrameRepaintedInsideItsBorderIsCopiedFromItsPicture) {
     box.setCheckable(true);
     EXPECT_TRUE(box.Inside().isEmpty());
     EXPECT_EQ(repaint(middle), 1);
+}
+
+// A stretched picture lying on the window's plain colour alone (the board's lamps) is kept
+// blended onto that colour, an opaque picture Qt copies without filling under it first: the
+// same pixels. With an element under it, it is blended where it is painted, as before.
+TEST_F(FormViewTest, APictureOnThePlainWindowIsBlendedOntoItOnce) {
+    QImage glow(8, 8, QImage::Format_ARGB32);
+    glow.fill(QColor(255, 0, 0, 128));
+    assets_.Register("glow", PictureFromImage(glow, "glow"));
+    Form form(FormDef{.name = "frmLamp",
+                      .width = 3000,
+                      .height = 3000,
+                      .back = kBlue,
+                      .elements = {{.name = "shpUnder",
+                                    .kind = ElementKind::Shape,
+                                    .left = 1500,
+                                    .width = 1500,
+                                    .height = 1500,
+                                    .fill = kGreen,
+                                    .visible = false},
+                                   {.name = "imgLamp",
+                                    .kind = ElementKind::Picture,
+                                    .width = 3000,  // over the shape's place
+                                    .height = 1500,
+                                    .picture = "glow",
+                                    .stretch = true}}},
+              {.assets = &assets_});
+    FormView view(form);
+    auto* lamp = qobject_cast<PaintedElement*>(view.WidgetOf("imgLamp"));
+    ASSERT_NE(lamp, nullptr);
+    form.Show();
+    const auto shown = [&](int x, int y) {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        return view.screen()->grabWindow(view.winId()).toImage().pixelColor(x, y);
+    };
+    // Red at half over blue, blended once.
+    QImage expected(1, 1, QImage::Format_RGB32);
+    expected.fill(ToQColor(kBlue));
+    QPainter(&expected).drawImage(0, 0, glow.copy(0, 0, 1, 1));
+    EXPECT_EQ(lamp->Backdrop(), ToQColor(kBlue));
+    EXPECT_TRUE(lamp->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_EQ(shown(50, 50), expected.pixelColor(0, 0));
+
+    // Something shown under part of it: blended where it is painted, the green showing through.
+    form.Element("shpUnder").SetVisible(true);
+    EXPECT_FALSE(lamp->Backdrop());
+    EXPECT_FALSE(lamp->testAttribute(Qt::WA_OpaquePaintEvent));
+    QImage overGreen(1, 1, QImage::Format_RGB32);
+    overGreen.fill(ToQColor(kGreen));
+    QPainter(&overGreen).drawImage(0, 0, glow.copy(0, 0, 1, 1));
+    EXPECT_EQ(shown(150, 50), overGreen.pixelColor(0, 0));
+    EXPECT_EQ(shown(50, 50), expected.pixelColor(0, 0));
+
+    form.Element("shpUnder").SetVisible(false);
+    EXPECT_EQ(lamp->Backdrop(), ToQColor(kBlue));
+    EXPECT_EQ(shown(150, 50), expected.pixelColor(0, 0));
 }
 
 TEST_F(FormViewTest, UserInputReachesTheForm) {
