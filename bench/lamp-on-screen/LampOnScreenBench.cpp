@@ -3,7 +3,10 @@
 // (Xvfb) of each size asked, with the clock running at the same time. A watcher on the root
 // window (the Damage extension, raw rectangles) stamps each report as it arrives, from a thread
 // of its own; the lamp's area is what the first touch redraws. Printed per size: the median,
-// the 99th percentile and the worst.
+// the 99th percentile and the worst; then the same touches taken apart by the repeater's own
+// report of each lamp painted and of the pixels handed to the X server: the share of painting
+// (from the send: the socket, the message, the board and the lamp's paint), of handing over (the
+// rest of the repaint and the hand-over) and of the server (to its report).
 //
 // Usage: bench_lamp_on_screen [--sizes 1024x768,1920x1080,3840x2160] [--touches N]
 //                             [--clock-rate N] [--repeater PROGRAM]
@@ -14,7 +17,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -36,6 +38,7 @@
 #include "bench/common/Percentile.h"
 #include "link/StripLabels.h"
 #include "link/WireMessages.h"
+#include "tests/link_qt/WaitUntil.h"
 #include "tools/scoring-machine/Announcer.h"
 #include "tools/scoring-machine/ClientHub.h"
 
@@ -43,20 +46,14 @@ namespace vek {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Lets the event loop run until `done` or the deadline; whether `done` came.
-template <class Condition>
-bool RunUntil(Condition done, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using testing::WaitUntil;
 
 void RunFor(int ms) {
-    RunUntil([] { return false; }, ms);
+    WaitUntil([] { return false; }, ms);
+}
+
+double MsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
 struct Damage {
@@ -137,6 +134,42 @@ struct Figures {
     std::vector<double> ms;
     int missed = 0;
     QRect lamp;
+    // Each touch taken apart, where the repeater reported it: from the send to the lamp painted,
+    // from there to the pixels handed over, from there to the server's report.
+    std::vector<double> painting, handingOver, server;
+};
+
+// The repeater's reports of its lamp painted ("vek-lamp-painted PAINTED HANDED"), as they come.
+class PaintReports {
+public:
+    struct Report {
+        Clock::time_point painted, handed;
+    };
+
+    void Read(QProcess& repeater) {
+        while (repeater.canReadLine()) {
+            const QList<QByteArray> words = repeater.readLine().trimmed().split(' ');
+            if (words.size() != 3 || words[0] != "vek-lamp-painted") continue;
+            reports_.push_back(
+                {Clock::time_point(std::chrono::nanoseconds(words[1].toLongLong())),
+                 Clock::time_point(std::chrono::nanoseconds(words[2].toLongLong()))});
+            reported_ = true;
+        }
+    }
+    // Whether this repeater reports at all (an older one does not).
+    bool Reports() const { return reported_; }
+    // The first report of a lamp painted at or after `from`.
+    std::optional<Report> After(Clock::time_point from) const {
+        for (const Report& r : reports_) {
+            if (r.painted >= from) return r;
+        }
+        return std::nullopt;
+    }
+    void Forget() { reports_.clear(); }
+
+private:
+    std::vector<Report> reports_;
+    bool reported_ = false;
 };
 
 // The repeater's folder: the program beside its data folder, whose settings file holds the
@@ -182,11 +215,12 @@ bool RepeaterFolder(const QString& program, const QString& folder, int strip) {
 
 std::optional<Figures> MeasureSize(const QString& size, const QString& program, int touches,
                                    int clockRate) {
-    Figures figures{size, {}, 0, {}};
+    Figures figures;
+    figures.size = size;
     QProcess xvfb;
     xvfb.start("Xvfb",
                {"-displayfd", "1", "-screen", "0", size + "x24", "-br", "-nolisten", "tcp"});
-    if (!xvfb.waitForStarted(10000) || !RunUntil([&] { return xvfb.canReadLine(); }, 20000)) {
+    if (!xvfb.waitForStarted(10000) || !WaitUntil([&] { return xvfb.canReadLine(); }, 20000)) {
         std::fprintf(stderr, "bench_lamp_on_screen: Xvfb %s did not start\n", qPrintable(size));
         return std::nullopt;
     }
@@ -212,11 +246,14 @@ std::optional<Figures> MeasureSize(const QString& size, const QString& program, 
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("SDL_AUDIODRIVER", "dummy");
     env.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
+    env.insert("VEK_LAMP_PAINT_TIMES", "1");
     repeater.setProcessEnvironment(env);
     repeater.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    repeater.setStandardErrorFile(dir.filePath("repeater.err"));
+    repeater.setReadChannel(QProcess::StandardError);
+    PaintReports reports;
+    QObject::connect(&repeater, &QProcess::readyReadStandardError, [&] { reports.Read(repeater); });
     repeater.start(QDir(dir.path()).filePath("VekRepeater"));
-    if (!RunUntil([&] { return greeted > 0; }, 30000)) {
+    if (!WaitUntil([&] { return greeted > 0; }, 30000)) {
         std::fprintf(stderr, "bench_lamp_on_screen: the repeater never greeted (%s)\n",
                      qPrintable(size));
         return std::nullopt;
@@ -277,25 +314,33 @@ std::optional<Figures> MeasureSize(const QString& size, const QString& program, 
     for (int i = 0; i < touches; ++i) {
         RunFor(gap(random));
         watch.Forget();
+        reports.Forget();
         const Clock::time_point sent = send(EncodeTouch(i % 2 == 0 ? lit : dark));
-        std::optional<double> ms;
-        RunUntil(
+        std::optional<Clock::time_point> reported;
+        WaitUntil(
             [&] {
                 for (const Damage& d : watch.Since(sent)) {
                     if (d.area.intersects(figures.lamp) &&
                         d.area.width() * d.area.height() * 2 >=
                             figures.lamp.width() * figures.lamp.height()) {
-                        ms = std::chrono::duration<double, std::milli>(d.at - sent).count();
+                        reported = d.at;
                         return true;
                     }
                 }
                 return false;
             },
             1000);
-        if (ms) {
-            figures.ms.push_back(*ms);
-        } else {
+        if (!reported) {
             ++figures.missed;
+            continue;
+        }
+        figures.ms.push_back(MsBetween(sent, *reported));
+        // The repeater's report comes on its standard error, after the repaint.
+        if (reports.Reports()) WaitUntil([&] { return reports.After(sent).has_value(); }, 1000);
+        if (const auto report = reports.After(sent); report) {
+            figures.painting.push_back(MsBetween(sent, report->painted));
+            figures.handingOver.push_back(MsBetween(report->painted, report->handed));
+            figures.server.push_back(MsBetween(report->handed, *reported));
         }
     }
     clockTimer.stop();
@@ -337,6 +382,7 @@ int main(int argc, char** argv) {
     std::printf("  %-10s %8s %8s %8s %8s  %s\n", "screen", "median", "p99", "worst", "touches",
                 "lamp");
     int failed = 0;
+    std::vector<vek::Figures> measured;
     for (const QString& size : parser.value(sizes).split(',', Qt::SkipEmptyParts)) {
         const auto figures =
             vek::MeasureSize(size.trimmed(), program, parser.value(touches).toInt(),
@@ -352,6 +398,27 @@ int main(int argc, char** argv) {
                     ms.size(), static_cast<int>(ms.size()) + figures->missed, figures->lamp.width(),
                     figures->lamp.height(), figures->lamp.x(), figures->lamp.y());
         std::fflush(stdout);
+        measured.push_back(*figures);
+    }
+    std::printf(
+        "the same touches taken apart by the repeater's report of its repaint (ms, median / "
+        "99th percentile):\n"
+        "painting = the send to the lamp painted, handing over = to the repaint's pixels handed "
+        "to the X server, server = to its report\n");
+    std::printf("  %-10s %15s %15s %15s %8s\n", "screen", "painting", "handing over", "server",
+                "reported");
+    const auto both = [](const std::vector<double>& ms) {
+        return QString::asprintf("%6.2f / %6.2f", vek::bench::Percentile(ms, 0.5),
+                                 vek::bench::Percentile(ms, 0.99));
+    };
+    for (const vek::Figures& f : measured) {
+        if (f.painting.empty()) {
+            std::printf("  %-10s no report from the repeater\n", qPrintable(f.size));
+            continue;
+        }
+        std::printf("  %-10s %15s %15s %15s %4zu/%-3zu\n", qPrintable(f.size),
+                    qPrintable(both(f.painting)), qPrintable(both(f.handingOver)),
+                    qPrintable(both(f.server)), f.painting.size(), f.ms.size());
     }
     return failed == 0 ? 0 : 1;
 }

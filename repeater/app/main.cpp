@@ -18,6 +18,7 @@
 #include "platform/Taskbar.h"
 #include "platform/WorkArea.h"
 #include "repeater/app/FirstPaintMarker.h"
+#include "repeater/app/LampPaintTimes.h"
 #include "repeater/app/QtManualLayoutPicker.h"
 #include "repeater/app/RepeaterMain.h"
 #include "repeater/app/RepeaterOptions.h"
@@ -110,6 +111,12 @@ int main(int argc, char** argv) {
     // Only for the start-up benchmark: the board is never told about it.
     if (std::getenv("VEK_FIRST_PAINT_MARKER") != nullptr) {
         new vek::FirstPaintMarker(&repeater.View());
+    }
+    // Only for the lamp-on-screen benchmark, likewise.
+    if (std::getenv("VEK_LAMP_PAINT_TIMES") != nullptr) {
+        if (QWidget* lamp = repeater.View().WidgetOf("imgTouchLeft")) {
+            new vek::LampPaintTimes(&repeater.View(), lamp);
+        }
     }
     repeater.Start();
     // The start-up may already have ended the program (a strip number above 1023).
