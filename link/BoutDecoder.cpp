@@ -1,4 +1,5 @@
-// The decoding loop of the bout-state stream; each message is read by walking its description.
+// The decoding loop of the bout-state stream, which waits for the rest of a message cut by the
+// network; each message is read by walking its description.
 #include "link/BoutDecoder.h"
 
 #include <algorithm>
@@ -88,18 +89,59 @@ std::string ReadWireString(ByteSource& source) {
     return Windows1252ToUtf8(bytes);
 }
 
-void DecodeBoutStream(ByteSource& source, BoutAppliers& appliers) {
-    // No state is held across an applier call, so a nested run on the same source simply
-    // leaves this loop less (or nothing) to do.
-    while (source.BytesWaiting() > 0) {
+void BoutStreamDecoder::DecodeArrived(ByteSource& source, BoutAppliers& appliers,
+                                      std::int64_t nowMs) {
+    Run(source, appliers, &nowMs);
+}
+
+void BoutStreamDecoder::DecodeToEnd(ByteSource& source, BoutAppliers& appliers) {
+    Run(source, appliers, nullptr);
+}
+
+void BoutStreamDecoder::Run(ByteSource& source, BoutAppliers& appliers, const std::int64_t* nowMs) {
+    if (kept_) {
+        const std::size_t waiting = source.BytesWaiting();
+        if (waiting < kept_->bytes) {
+            kept_.reset();  // the source lost what it held: another stream
+        } else if (nowMs && *nowMs - kept_->sinceMs >= kLongestWaitMs) {
+            // What arrives now is read from its first byte, in step again.
+            const Kept stale = *kept_;
+            kept_.reset();
+            appliers.OnDiscard(stale.kind, source.Skip(stale.bytes));
+        } else if (nowMs && waiting < kept_->needed) {
+            kept_->bytes = waiting;
+            return;  // still not whole: nothing to measure again
+        }
+    }
+    // Whether a message left the source in this call: a message not whole after that is
+    // another one, kept from now. No state is held across an applier call, so a nested run
+    // on the same source simply leaves this loop less (or nothing) to do.
+    bool handedOn = false;
+    for (std::size_t waiting = source.BytesWaiting(); waiting > 0;
+         waiting = source.BytesWaiting()) {
         const std::optional<std::uint8_t> kind = source.PeekByte();
         if (!kind) return;
         const std::size_t length = HeaderLength(*kind);
         if (length == 0) {
+            kept_.reset();
+            handedOn = true;
             const std::size_t dropped = source.DiscardAll();
             appliers.OnDiscard(*kind, dropped);
             continue;
         }
+        // Most messages are a fixed header alone, whole when that many bytes wait.
+        if (nowMs && (waiting < length || WireStringCount(*kind) > 0)) {
+            const MessageExtent extent = MeasureMessage(
+                *kind, waiting, kLongestWaitedString,
+                [&source](std::size_t at) { return source.PeekInt32At(at).value_or(0); });
+            if (extent.Result == MessageExtent::Outcome::Incomplete) {
+                const std::int64_t since = kept_ && !handedOn ? kept_->sinceMs : *nowMs;
+                kept_ = Kept{*kind, waiting, extent.Bytes, since};
+                return;
+            }
+        }
+        kept_.reset();
+        handedOn = true;
         const Header h = ReadHeader(source, length);
         switch (static_cast<MessageKind>(*kind)) {
             case MessageKind::Identity:
@@ -122,6 +164,10 @@ void DecodeBoutStream(ByteSource& source, BoutAppliers& appliers) {
                 break;
         }
     }
+}
+
+void DecodeBoutStream(ByteSource& source, BoutAppliers& appliers) {
+    BoutStreamDecoder().DecodeToEnd(source, appliers);
 }
 
 }  // namespace vek

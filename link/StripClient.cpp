@@ -2,6 +2,7 @@
 #include "link/StripClient.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "link/WireMessages.h"
 
@@ -43,6 +44,13 @@ private:
 
 StripClient::StripClient(StripClientParts parts, StripClientEvents events)
     : parts_(std::move(parts)), events_(std::move(events)) {
+    if (!parts_.nowMs) {
+        parts_.nowMs = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        };
+    }
     if (parts_.appliers && parts_.log) {
         counted_ = std::make_unique<CountedAppliers>(*parts_.appliers, *parts_.log);
     }
@@ -142,7 +150,7 @@ void StripClient::OnDataArrival() {
     RecordArrived();
     if (parts_.appliers) {
         BoutAppliers& appliers = counted_ ? *counted_ : *parts_.appliers;
-        DecodeBoutStream(parts_.connection, appliers);
+        decoder_.DecodeArrived(parts_.connection, appliers, parts_.nowMs());
     } else if (events_.DataArrival) {
         events_.DataArrival(parts_.connection);
     } else {
@@ -192,6 +200,8 @@ void StripClient::MarkUp() {
 }
 
 void StripClient::MarkDown() {
+    // The connection is closed after this: a message waiting for its rest goes with its bytes.
+    decoder_.Forget();
     if (recordedStrip_) {
         // What arrived and was not read yet is the machine's too.
         RecordArrived();

@@ -3,6 +3,7 @@
 // Used by both programs and by the tools; each keeps its own strip box, captions and rules.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,9 @@ struct StripClientParts {
     LinkLog* log = nullptr;
     // When given, keeps every byte the machine sends, with its arrival time (the black box).
     StreamRecorder* recorder = nullptr;
+    // The program's clock in milliseconds, never going back, for how long the rest of a
+    // message is waited for; the system's steady clock when not given.
+    std::function<std::int64_t()> nowMs = nullptr;
 };
 
 // What the client tells its owner; every one may be left empty.
@@ -108,6 +112,7 @@ private:
     std::optional<int> recordedStrip_;
     // The appliers with the log's count, when there is a log.
     std::unique_ptr<CountedAppliers> counted_;
+    BoutStreamDecoder decoder_;
 };
 
 }  // namespace vek

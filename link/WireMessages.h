@@ -281,6 +281,43 @@ static_assert(HeaderLength(1) == 5 && HeaderLength(2) == 11 && HeaderLength(3) =
               HeaderLength(4) == 10 && HeaderLength(6) == 3 && HeaderLength(7) == 6);
 static_assert(WireStringCount(1) == 13 && WireStringCount(6) == 1);
 
+// How far the message at the front of a stream reaches, by its kind's header length and the
+// lengths of its wire strings (a negative length carries no text).
+struct MessageExtent {
+    enum class Outcome : std::uint8_t {
+        Whole,       // every byte has arrived; `Bytes` is the message's length
+        Incomplete,  // its rest has not arrived; at least `Bytes` must have arrived to know more
+        TooLong,     // a string claims more than the longest allowed: no message is that long
+        NoMessage,   // a kind that is not a message (0, 5, 8 to 255)
+    };
+    Outcome Result = Outcome::NoMessage;
+    std::size_t Bytes = 0;
+    friend bool operator==(const MessageExtent&, const MessageExtent&) = default;
+};
+
+// The extent of a message of `kind` of which `arrived` bytes are there. `lengthAt(offset)`
+// gives the 32-bit length at that offset (only asked where all four bytes arrived). A string
+// longer than `longestString` ends the measure as TooLong, unless the message was already
+// found Incomplete before it.
+template <class LengthAt>
+constexpr MessageExtent MeasureMessage(std::uint8_t kind, std::size_t arrived,
+                                       std::size_t longestString, LengthAt&& lengthAt) {
+    using R = MessageExtent::Outcome;
+    std::size_t at = HeaderLength(kind);
+    if (at == 0) return {R::NoMessage, 0};
+    if (arrived < at) return {R::Incomplete, at};
+    for (std::size_t s = 0; s < WireStringCount(kind); ++s) {
+        if (arrived - at < 4) return {R::Incomplete, at + 4};
+        const std::int32_t length = lengthAt(at);
+        at += 4;
+        if (length <= 0) continue;
+        if (static_cast<std::size_t>(length) > longestString) return {R::TooLong, at};
+        at += static_cast<std::size_t>(length);
+        if (arrived < at) return {R::Incomplete, at};
+    }
+    return {R::Whole, at};
+}
+
 // Status byte A and B, lamp byte: bit positions, least significant bit first.
 namespace StatusByteA {
 inline constexpr std::uint8_t ClockWhite = 1u << 0;

@@ -1,5 +1,6 @@
-// Decoder benchmarks: MB/s and messages/s over a demo-like recorded stream, and the time per
-// message when 1, 100 or 10,000 messages are buffered at once (it must stay flat).
+// Decoder benchmarks: MB/s and messages/s over a demo-like recorded stream, whole and in split
+// arrivals, and the time per message when 1, 100 or 10,000 messages are buffered at once (it
+// must stay flat).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -101,16 +102,27 @@ std::vector<Message> LiveMessages(const std::vector<Message>& demo) {
 }
 
 // A byte source over recorded bytes that can be rewound, so each iteration decodes the same
-// buffer without copying it.
+// buffer without copying it. Its bytes arrive all at once, or a piece at a time.
 class ReplaySource final : public ByteSource {
 public:
     explicit ReplaySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    void Rewind() { pos_ = 0; }
+    void Rewind(std::size_t arrived) {
+        pos_ = 0;
+        end_ = std::min(arrived, bytes_.size());
+    }
+    void Arrive(std::size_t n) { end_ = std::min(end_ + n, bytes_.size()); }
+    bool AllArrived() const { return end_ == bytes_.size(); }
 
-    std::size_t BytesWaiting() const override { return bytes_.size() - pos_; }
+    std::size_t BytesWaiting() const override { return end_ - pos_; }
     std::optional<std::uint8_t> PeekByte() const override {
-        if (pos_ >= bytes_.size()) return std::nullopt;
+        if (pos_ >= end_) return std::nullopt;
         return bytes_[pos_];
+    }
+    std::size_t PeekAt(std::size_t offset, std::span<std::uint8_t> out) const override {
+        if (offset >= BytesWaiting()) return 0;
+        const std::size_t n = std::min(out.size(), BytesWaiting() - offset);
+        std::memcpy(out.data(), bytes_.data() + pos_ + offset, n);
+        return n;
     }
     std::size_t Read(std::span<std::uint8_t> out) override {
         const std::size_t n = std::min(out.size(), BytesWaiting());
@@ -120,13 +132,14 @@ public:
     }
     std::size_t DiscardAll() override {
         const std::size_t n = BytesWaiting();
-        pos_ = bytes_.size();
+        pos_ = end_;
         return n;
     }
 
 private:
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;
+    std::size_t end_ = 0;
 };
 
 // Keeps every message in a bout state, as both programs do.
@@ -142,12 +155,19 @@ public:
     void OnRestPeriod(const RestPeriodMessage& m) override { Strings += m.RestText.size(); }
 };
 
-void Decode(benchmark::State& state, const RecordedStream& stream) {
+// Decodes `stream` as a connection does, in arrivals of `arrival` bytes (0: all at once).
+void Decode(benchmark::State& state, const RecordedStream& stream, std::size_t arrival = 0) {
     ReplaySource source(stream.Bytes);
     StoringAppliers appliers;
+    const std::size_t piece = arrival == 0 ? stream.Bytes.size() : arrival;
     for (auto _ : state) {
-        source.Rewind();
-        DecodeBoutStream(source, appliers);
+        BoutStreamDecoder decoder;
+        source.Rewind(piece);
+        decoder.DecodeArrived(source, appliers, 0);
+        while (!source.AllArrived()) {
+            source.Arrive(piece);
+            decoder.DecodeArrived(source, appliers, 0);
+        }
         benchmark::DoNotOptimize(appliers.State);
     }
     const auto iterations = static_cast<double>(state.iterations());
@@ -176,6 +196,15 @@ void BM_DecodeBuffered(benchmark::State& state) {
     Decode(state, stream);
 }
 BENCHMARK(BM_DecodeBuffered)->Arg(1)->Arg(100)->Arg(10000);
+
+// The demo recording as the network delivers it, cut anywhere: in arrivals of a full TCP
+// segment (1,460 bytes), 64 and 13 bytes, so that many messages wait for their rest.
+void BM_DecodeSplitArrivals(benchmark::State& state) {
+    static const std::vector<Message> demo = DemoMessages(10);
+    static const RecordedStream stream = Record(demo, demo.size());
+    Decode(state, stream, static_cast<std::size_t>(state.range(0)));
+}
+BENCHMARK(BM_DecodeSplitArrivals)->Arg(1460)->Arg(64)->Arg(13);
 
 }  // namespace
 }  // namespace vek

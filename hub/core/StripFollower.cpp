@@ -25,7 +25,8 @@ StripFollower::StripFollower(StripFollowerParts parts, std::string label, int nu
       dispatcher_(strip_.bout),
       client_(
           StripClientParts{parts_.announcements, parts_.connection, parts_.pump, &dispatcher_,
-                           parts_.ports, parts_.linkLog, parts_.recorder},
+                           parts_.ports, parts_.linkLog, parts_.recorder,
+                           [&clock = parts_.clock] { return clock.NowMs(); }},
           StripClientEvents{
               .Connected = [this] { SetLink(true); },
               .DataArrival = {},

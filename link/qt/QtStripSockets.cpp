@@ -240,6 +240,17 @@ std::optional<std::uint8_t> QtBoutConnection::PeekByte() const {
     return static_cast<std::uint8_t>(byte);
 }
 
+std::size_t QtBoutConnection::PeekAt(std::size_t offset, std::span<std::uint8_t> out) const {
+    const auto waiting = static_cast<std::size_t>(socket_.bytesAvailable());
+    if (out.empty() || offset >= waiting) return 0;
+    const std::size_t n = std::min(out.size(), waiting - offset);
+    // The socket peeks only from its first waiting byte.
+    const QByteArray bytes = socket_.peek(static_cast<qint64>(offset + n));
+    if (static_cast<std::size_t>(bytes.size()) != offset + n) return 0;
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(bytes.constData()) + offset, n, out.begin());
+    return n;
+}
+
 std::size_t QtBoutConnection::Read(std::span<std::uint8_t> out) {
     if (out.empty()) return 0;
     const qint64 got =

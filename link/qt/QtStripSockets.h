@@ -83,6 +83,7 @@ public:
 
     std::size_t BytesWaiting() const override;
     std::optional<std::uint8_t> PeekByte() const override;
+    std::size_t PeekAt(std::size_t offset, std::span<std::uint8_t> out) const override;
     std::size_t Read(std::span<std::uint8_t> out) override;
     std::size_t DiscardAll() override;
 

@@ -61,7 +61,8 @@ RepeaterMain::RepeaterMain(RepeaterMainSetup setup)
                                   },
                               .ports = setup_.stripPorts,
                               .linkLog = setup_.linkLog,
-                              .recorder = setup_.recorder}),
+                              .recorder = setup_.recorder,
+                              .nowMs = [this] { return scheduler_.NowMs(); }}),
       backdropControl_(backdrop_, platform_.taskbar, layout_),
       setupWindow_(SetupWindowParts{
           .boardLayout = layout_,

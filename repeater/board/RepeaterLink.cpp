@@ -35,6 +35,7 @@ RepeaterLink::RepeaterLink(RepeaterLinkParts parts)
               .ports = parts_.ports,
               .log = parts_.linkLog,
               .recorder = parts_.recorder,
+              .nowMs = parts_.nowMs,
           },
           StripClientEvents{
               .Connected = {},

@@ -30,6 +30,9 @@ struct RepeaterLinkParts {
     LinkLog* linkLog = nullptr;
     // Keeps everything the machine sends, when given.
     StreamRecorder* recorder = nullptr;
+    // The program's clock in milliseconds (how long the rest of a message is waited for);
+    // the system's steady clock when not given.
+    std::function<std::int64_t()> nowMs = nullptr;
 };
 
 // The window caption for a strip text: the long title, or the short one when the window is

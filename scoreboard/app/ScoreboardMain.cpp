@@ -70,7 +70,8 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
                                 .host = *this,
                                 .ports = setup_.stripPorts,
                                 .linkLog = setup_.linkLog,
-                                .recorder = setup_.recorder}),
+                                .recorder = setup_.recorder,
+                                .nowMs = [this] { return scheduler_.NowMs(); }}),
       loader_(SheetLoaderParts{
           .sheet = sheet_,
           .state = state_,

@@ -34,6 +34,7 @@ ScoreboardLink::ScoreboardLink(ScoreboardLinkParts parts)
               .ports = parts_.ports,
               .log = parts_.linkLog,
               .recorder = parts_.recorder,
+              .nowMs = parts_.nowMs,
           },
           StripClientEvents{
               .Connected = [this] { OnConnected(); },

@@ -3,6 +3,7 @@
 // button and of the live box, and what happens when the connection ends.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,9 @@ struct ScoreboardLinkParts {
     LinkLog* linkLog = nullptr;
     // Keeps everything the machine sends, when given.
     StreamRecorder* recorder = nullptr;
+    // The program's clock in milliseconds (how long the rest of a message is waited for);
+    // the system's steady clock when not given.
+    std::function<std::int64_t()> nowMs = nullptr;
 };
 
 class ScoreboardLink {

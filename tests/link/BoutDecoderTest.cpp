@@ -165,27 +165,6 @@ TEST(BoutDecoder, DiscardKindsDropTheWholeBuffer) {
     }
 }
 
-// The rest of a message that arrives later is read as if it began a new message.
-TEST(BoutDecoder, KeepsNoPartialMessageBetweenArrivals) {
-    const auto status = EncodeStatus(SampleStatus());
-    MemoryByteSource source;
-    RecordingAppliers appliers;
-    source.Append(std::span(status).first(2));
-    DecodeBoutStream(source, appliers);
-    ASSERT_EQ(appliers.Messages.size(), 1u);
-    EXPECT_EQ(std::get<StatusMessage>(appliers.Messages[0]).HeaderBytes, 2u);
-
-    // Offset 2 holds 0xB5: an unknown kind, so the rest of the status and the clock behind it
-    // are dropped; the next arrival is in step again.
-    source.Append(Concat({{status.begin() + 2, status.end()}, EncodeClock(SampleClock())}));
-    DecodeBoutStream(source, appliers);
-    source.Append(EncodeTouch(SampleTouch()));
-    DecodeBoutStream(source, appliers);
-    ASSERT_EQ(appliers.Messages.size(), 3u);
-    EXPECT_TRUE(appliers.Messages[1] == AnyMessage(Discarded{0xB5, 9 + 10}));
-    EXPECT_TRUE(appliers.Messages[2] == AnyMessage(Whole(SampleTouch(), MessageKind::Touch)));
-}
-
 // The repeater's identity applier lets pending events run, so the decoder can run again
 // inside it on the same connection; every message still comes out exactly once, in order.
 TEST(BoutDecoder, NestedDecodeFromInsideAnApplier) {
@@ -206,6 +185,191 @@ TEST(BoutDecoder, NestedDecodeFromInsideAnApplier) {
     for (const auto& m : appliers.Messages) kinds.push_back(m.index());
     EXPECT_EQ(kinds, (std::vector<std::size_t>{0, 1, 0, 3, 2}));
     EXPECT_EQ(nested, 2);
+}
+
+// Every kind of message, and a stream of them, as the network may deliver it.
+std::vector<std::vector<std::uint8_t>> EveryKind() {
+    return {EncodeIdentity(SampleIdentity()), EncodeIdentity({}),
+            EncodeStatus(SampleStatus()),     EncodeTouch(SampleTouch()),
+            EncodeClock(SampleClock()),       EncodeScoreSheet(SampleSheet()),
+            EncodeRestPeriod("01:30")};
+}
+
+// Feeds `stream` to one decoder in arrivals of `sizes` (the last size repeated), all at time
+// 0, and ends it.
+std::vector<AnyMessage> DecodeInArrivals(const std::vector<std::uint8_t>& stream,
+                                         const std::vector<std::size_t>& sizes) {
+    MemoryByteSource source;
+    RecordingAppliers appliers;
+    BoutStreamDecoder decoder;
+    std::size_t at = 0;
+    for (std::size_t i = 0; at < stream.size(); ++i) {
+        const std::size_t n = std::min(sizes[std::min(i, sizes.size() - 1)], stream.size() - at);
+        source.Append(std::span(stream).subspan(at, n));
+        at += n;
+        decoder.DecodeArrived(source, appliers, 0);
+        EXPECT_EQ(decoder.KeptBytes(), source.BytesWaiting());
+    }
+    decoder.DecodeToEnd(source, appliers);
+    return appliers.Messages;
+}
+
+// Each kind cut after every one of its bytes, then followed by a touch: the first arrival
+// gives nothing, the second the message whole and the touch.
+TEST(BoutDecoder, AMessageCutAnywhereIsDecodedWholeWhenItsRestArrives) {
+    for (const auto& message : EveryKind()) {
+        const auto whole = DecodeAll(message);
+        ASSERT_EQ(whole.size(), 1u);
+        for (std::size_t cut = 1; cut < message.size(); ++cut) {
+            SCOPED_TRACE(::testing::Message() << "kind " << int{message[0]} << " cut at " << cut);
+            MemoryByteSource source;
+            RecordingAppliers appliers;
+            BoutStreamDecoder decoder;
+            source.Append(std::span(message).first(cut));
+            decoder.DecodeArrived(source, appliers, 0);
+            EXPECT_TRUE(appliers.Messages.empty());
+            EXPECT_EQ(decoder.KeptBytes(), cut);
+            source.Append(
+                Concat({{message.begin() + static_cast<std::ptrdiff_t>(cut), message.end()},
+                        EncodeTouch(SampleTouch())}));
+            decoder.DecodeArrived(source, appliers, 0);
+            ASSERT_EQ(appliers.Messages.size(), 2u);
+            EXPECT_TRUE(appliers.Messages[0] == whole[0]);
+            EXPECT_TRUE(appliers.Messages[1] ==
+                        AnyMessage(Whole(SampleTouch(), MessageKind::Touch)));
+            EXPECT_EQ(source.BytesWaiting(), 0u);
+        }
+    }
+}
+
+// A stream of about 2,000 bytes fed in arrivals of every size from 1 to 1,500 bytes, and in
+// arrivals of changing sizes: the same messages as the whole stream.
+TEST(BoutDecoder, AStreamInArrivalsOfAnySizeDecodesAsWhole) {
+    std::vector<std::vector<std::uint8_t>> parts = EveryKind();
+    for (int i = 0; i < 150; ++i) {
+        ClockMessage clock = SampleClock();
+        clock.Hundredths = static_cast<std::uint8_t>(i);
+        parts.push_back(EncodeClock(clock));
+        if (i % 30 == 0) parts.push_back(EncodeTouch(SampleTouch()));
+    }
+    parts.push_back(EncodeIdentity(SampleIdentity()));
+    std::vector<std::uint8_t> stream;
+    for (const auto& p : parts) stream.insert(stream.end(), p.begin(), p.end());
+    const auto whole = DecodeAll(stream);
+    ASSERT_EQ(whole.size(), parts.size());
+    for (std::size_t size = 1; size <= 1500; ++size) {
+        ASSERT_TRUE(DecodeInArrivals(stream, {size}) == whole) << "arrivals of " << size;
+    }
+    EXPECT_TRUE(DecodeInArrivals(stream, {3, 700, 1, 1, 2, 64, 13, 1460, 5}) == whole);
+}
+
+// The limits of waiting: a string too long to be real is not waited for, and a message whose
+// rest does not come within the time is dropped before the next arrival is read; bytes that
+// leave it unfinished do not restart its time.
+TEST(BoutDecoder, TheRestIsWaitedForOnlyWithinItsBounds) {
+    const auto header = EncodeIdentity({});
+    const std::vector<std::uint8_t> identityHeader(header.begin(), header.begin() + 5);
+    struct LengthCase {
+        std::int32_t length;
+        bool waited;
+    };
+    for (const LengthCase c :
+         {LengthCase{static_cast<std::int32_t>(kLongestWaitedString), true},
+          LengthCase{static_cast<std::int32_t>(kLongestWaitedString) + 1, false},
+          LengthCase{INT32_MAX, false}, LengthCase{-1, true}}) {
+        SCOPED_TRACE(c.length);
+        MemoryByteSource source(Concat({identityHeader, WireString(c.length, {'a', 'b'})}));
+        RecordingAppliers appliers;
+        BoutStreamDecoder decoder;
+        decoder.DecodeArrived(source, appliers, 0);
+        EXPECT_EQ(appliers.Messages.empty(), c.waited);
+        EXPECT_EQ(decoder.KeptBytes(), c.waited ? source.BytesWaiting() : 0u);
+        EXPECT_LE(decoder.KeptBytes(), kLongestWaitedMessage);
+        if (!c.waited) {
+            // Taken at once as far as it arrived, as a stream out of step.
+            EXPECT_EQ(std::get<IdentityMessage>(appliers.Messages[0]).LogoFile, "ab");
+        }
+    }
+    EXPECT_EQ(kLongestWaitedMessage, 5 + 13 * (4 + kLongestWaitedString));
+
+    // Three bytes of a touch at 0, a fourth at 999 ms: still waited for. At 1,000 ms (from its
+    // first byte) a clock arrives: the touch is dropped and the clock read in step.
+    const auto touch = EncodeTouch(SampleTouch());
+    MemoryByteSource source(std::vector<std::uint8_t>(touch.begin(), touch.begin() + 3));
+    RecordingAppliers appliers;
+    BoutStreamDecoder decoder;
+    decoder.DecodeArrived(source, appliers, 0);
+    source.Append(std::span(touch).subspan(3, 1));
+    decoder.DecodeArrived(source, appliers, kLongestWaitMs - 1);
+    EXPECT_TRUE(appliers.Messages.empty());
+    source.Append(EncodeClock(SampleClock()));
+    decoder.DecodeArrived(source, appliers, kLongestWaitMs);
+    ASSERT_EQ(appliers.Messages.size(), 2u);
+    EXPECT_TRUE(appliers.Messages[0] == AnyMessage(Discarded{3, 4}));
+    EXPECT_TRUE(appliers.Messages[1] == AnyMessage(Whole(SampleClock(), MessageKind::Clock)));
+
+    // The next message cut in turn is timed from its own first byte.
+    const auto clock = EncodeClock(SampleClock());
+    source.Append(Concat({touch, std::vector<std::uint8_t>(clock.begin(), clock.begin() + 4)}));
+    decoder.DecodeArrived(source, appliers, 5000);
+    source.Append(std::span(clock).subspan(4, 6));
+    source.Append(std::span(touch).first(1));
+    decoder.DecodeArrived(source, appliers, 5000 + kLongestWaitMs - 1);
+    source.Append(std::span(touch).subspan(1));
+    decoder.DecodeArrived(source, appliers, 5000 + kLongestWaitMs + 500);
+    ASSERT_EQ(appliers.Messages.size(), 5u);
+    EXPECT_EQ(appliers.Messages[2].index(), 2u);
+    EXPECT_EQ(appliers.Messages[3].index(), 3u);
+    EXPECT_TRUE(appliers.Messages[4] == AnyMessage(Whole(SampleTouch(), MessageKind::Touch)));
+
+    // The source emptied behind the decoder's back (a closed connection) keeps nothing stale:
+    // the next message is timed from its own first byte.
+    const auto status = EncodeStatus(SampleStatus());
+    source.Append(std::span(touch).first(2));
+    decoder.DecodeArrived(source, appliers, 9000);
+    source.DiscardAll();
+    source.Append(std::span(status).first(1));
+    decoder.DecodeArrived(source, appliers, 9001);
+    source.Append(std::span(status).subspan(1));
+    decoder.DecodeArrived(source, appliers, 9000 + kLongestWaitMs);
+    // So does Forget, which the owner calls when it closes the connection, also where the
+    // next connection's first bytes outnumber the ones dropped.
+    source.Append(std::span(touch).first(3));
+    decoder.DecodeArrived(source, appliers, 20000);
+    source.DiscardAll();
+    decoder.Forget();
+    source.Append(std::span(status).first(4));
+    decoder.DecodeArrived(source, appliers, 20500);
+    source.Append(std::span(status).subspan(4));
+    decoder.DecodeArrived(source, appliers, 20000 + kLongestWaitMs + 200);
+    ASSERT_EQ(appliers.Messages.size(), 7u);
+    EXPECT_TRUE(appliers.Messages[5] == AnyMessage(Whole(SampleStatus(), MessageKind::Status)));
+    EXPECT_TRUE(appliers.Messages[6] == AnyMessage(Whole(SampleStatus(), MessageKind::Status)));
+}
+
+// The repeater's identity applier lets pending events run, so the decoder can run again
+// inside it on the same connection, also when what arrives meanwhile ends in the middle of a
+// message; every message still comes out exactly once, in order.
+TEST(BoutDecoder, NestedDecodeOfArrivalsCutInTheMiddle) {
+    const auto status = EncodeStatus(SampleStatus());
+    MemoryByteSource source(
+        Concat({EncodeIdentity(SampleIdentity()), EncodeClock(SampleClock()),
+                std::vector<std::uint8_t>(status.begin(), status.begin() + 4)}));
+    RecordingAppliers appliers;
+    BoutStreamDecoder decoder;
+    appliers.onIdentity = [&] {
+        source.Append(std::span(status).subspan(4, 3));
+        decoder.DecodeArrived(source, appliers, 10);
+    };
+    decoder.DecodeArrived(source, appliers, 10);
+    EXPECT_EQ(decoder.KeptBytes(), 7u);
+    source.Append(Concat(
+        {std::vector<std::uint8_t>(status.begin() + 7, status.end()), EncodeTouch(SampleTouch())}));
+    decoder.DecodeArrived(source, appliers, 20);
+    std::vector<std::size_t> kinds;
+    for (const auto& m : appliers.Messages) kinds.push_back(m.index());
+    EXPECT_EQ(kinds, (std::vector<std::size_t>{0, 3, 1, 2}));
+    EXPECT_TRUE(appliers.Messages[2] == AnyMessage(Whole(SampleStatus(), MessageKind::Status)));
 }
 
 TEST(BoutDecoder, HeaderLengthsOfTheKinds) {

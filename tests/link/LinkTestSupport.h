@@ -58,6 +58,9 @@ public:
 
     std::size_t BytesWaiting() const override { return inner_.BytesWaiting(); }
     std::optional<std::uint8_t> PeekByte() const override { return inner_.PeekByte(); }
+    std::size_t PeekAt(std::size_t offset, std::span<std::uint8_t> out) const override {
+        return inner_.PeekAt(offset, out);
+    }
     std::size_t Read(std::span<std::uint8_t> out) override {
         EXPECT_LE(out.size(), std::max<std::size_t>(inner_.BytesWaiting(), 11));
         return inner_.Read(out);

@@ -224,6 +224,15 @@ TEST_F(StripClientTest, AfterTheMachineClosesTheNextAnnouncementReconnects) {
     EXPECT_EQ(closed, 1);
 }
 
+// Events that count the closes of the connection in `closed`, and nothing else.
+StripClientEvents ClosesCounted(int& closed) {
+    return {.Connected = {},
+            .DataArrival = {},
+            .Closed = [&closed] { ++closed; },
+            .Error = {},
+            .AnnouncementError = {}};
+}
+
 // Like the repeater's identity applier, each touch lets pending events run.
 class YieldingTouchCounter final : public BoutAppliers {
 public:
@@ -249,11 +258,7 @@ TEST_F(StripClientTest, WhatArrivedBeforeTheMachineClosedIsAppliedEvenWhenAnAppl
                         .pump = pump,
                         .appliers = &board,
                         .ports = PortsWith(machine.Port())},
-                       {.Connected = {},
-                        .DataArrival = {},
-                        .Closed = [&] { ++closed; },
-                        .Error = {},
-                        .AnnouncementError = {}});
+                       ClosesCounted(closed));
     ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
     Announce(announcementPort_, "127.0.0.1");
     ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(0); }));
@@ -267,6 +272,54 @@ TEST_F(StripClientTest, WhatArrivedBeforeTheMachineClosedIsAppliedEvenWhenAnAppl
     ASSERT_TRUE(WaitUntil([&] { return closed == 1; }));
     EXPECT_EQ(board.touches, 200);
     EXPECT_EQ(client.State(), ConnectionState::Closed);
+}
+
+// A message cut between two arrivals waits for its rest on the client's clock, at most a
+// second, and goes with its connection: the next connection's first message is timed afresh.
+TEST_F(StripClientTest, ACutMessageWaitsForItsRestOnTheClientsClockAndGoesWithItsConnection) {
+    FakeScoringMachine machine;
+    ASSERT_TRUE(machine.listening);
+    DiscardCounter board;
+    std::int64_t now = 0;
+    int closed = 0;
+    StripClientParts parts = PartsFor(machine.Port(), &board);
+    parts.nowMs = [&now] { return now; };
+    StripClient client(std::move(parts), ClosesCounted(closed));
+    ASSERT_EQ(client.Listen(kStrip), BindResult::Bound);
+    Announce(announcementPort_, "127.0.0.1");
+    ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(0); }));
+    const QByteArray touch("\x03\x00\x01\xff\x00", 5);
+    const auto sendAndWait = [&](QTcpSocket* to, const QByteArray& bytes, std::size_t waiting) {
+        to->write(bytes);
+        return WaitUntil([&] { return connection_.BytesWaiting() == waiting; });
+    };
+
+    ASSERT_TRUE(sendAndWait(machine.clients[0], touch.left(3), 3));
+    EXPECT_EQ(board.touches, 0);
+    now = kLongestWaitMs - 1;
+    ASSERT_TRUE(sendAndWait(machine.clients[0], touch.mid(3), 0));
+    EXPECT_EQ(board.touches, 1);
+
+    // Its rest never comes: the next message, a second later, is read in step.
+    ASSERT_TRUE(sendAndWait(machine.clients[0], touch.left(3), 3));
+    now += kLongestWaitMs;
+    ASSERT_TRUE(sendAndWait(machine.clients[0], touch, 0));
+    EXPECT_EQ(board.touches, 2);
+    EXPECT_EQ(board.kinds, std::vector<std::uint8_t>{3});
+    EXPECT_EQ(board.discarded, 3u);
+
+    // The machine closes in the middle of a message: dropped with the connection, unapplied.
+    ASSERT_TRUE(sendAndWait(machine.clients[0], touch.left(2), 2));
+    machine.clients[0]->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return closed == 1; }));
+    Announce(announcementPort_, "127.0.0.1");
+    ASSERT_TRUE(WaitUntil([&] { return machine.Greeted(1); }));
+    now += kLongestWaitMs - 100;
+    ASSERT_TRUE(sendAndWait(machine.clients[1], touch.left(4), 4));
+    now += 200;
+    ASSERT_TRUE(sendAndWait(machine.clients[1], touch.mid(4), 0));
+    EXPECT_EQ(board.touches, 3);
+    EXPECT_EQ(board.discarded, 3u);
 }
 
 TEST_F(StripClientTest, AFailedAttemptIsReportedAndTheNextAnnouncementTriesAgain) {
