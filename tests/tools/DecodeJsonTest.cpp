@@ -19,6 +19,14 @@ namespace {
 
 using testing::Join;
 
+// The lines of a recording, parsed; false with `error` as DecodeRecording.
+bool RecordingLines(const std::filesystem::path& file, std::vector<nlohmann::json>& lines,
+                    std::string& error) {
+    return DecodeRecording(
+        file, [&](const std::string& line) { lines.push_back(nlohmann::json::parse(line)); },
+        error);
+}
+
 // A black-box recording decoded with the times its reads arrived: each connection's start,
 // messages and end, the offsets counted from the connection's start.
 TEST(DecodeJsonTest, ARecordingDecodesWithTheTimesItsReadsArrived) {
@@ -42,10 +50,7 @@ TEST(DecodeJsonTest, ARecordingDecodesWithTheTimesItsReadsArrived) {
     const std::filesystem::path file = *std::filesystem::directory_iterator(folder.Path());
     std::vector<nlohmann::json> lines;
     std::string error;
-    ASSERT_TRUE(DecodeRecording(
-        file, [&](const std::string& line) { lines.push_back(nlohmann::json::parse(line)); },
-        error))
-        << error;
+    ASSERT_TRUE(RecordingLines(file, lines, error)) << error;
     ASSERT_EQ(lines.size(), 7u);
     const std::int64_t us = 1797195845LL * 1000000;
     EXPECT_EQ(lines[0]["event"], "connected");
@@ -67,9 +72,7 @@ TEST(DecodeJsonTest, ARecordingDecodesWithTheTimesItsReadsArrived) {
     EXPECT_NE(error.find("not a recording"), std::string::npos);
     std::filesystem::resize_file(file, std::filesystem::file_size(file) - 2);
     lines.clear();
-    EXPECT_FALSE(DecodeRecording(
-        file, [&](const std::string& line) { lines.push_back(nlohmann::json::parse(line)); },
-        error));
+    EXPECT_FALSE(RecordingLines(file, lines, error));
     EXPECT_EQ(lines.size(), 6u);
     EXPECT_NE(error.find("cut short"), std::string::npos);
 }
@@ -146,17 +149,48 @@ TEST(DecodeJsonTest, ShortHeadersAndSplitArrivals) {
                   R"("CardLeft":"None","CardRight":"None","FormatPeriods":1,"TeamRound":0,)"
                   R"("SidesSwapped":false,"StatusBit7":false,"ScoreLeft":7})"});
 
-    // Two touch messages arriving as 7 and 3 bytes: the second is cut, and its rest is taken
-    // for a message of its own (lamp byte 8: a kind that discards).
+    // Two touch messages arriving as 7 and 3 bytes: the second is cut and waits for its rest,
+    // so the lines are those of the whole stream; a stream that ends in the middle of a
+    // message shows it as far as it arrived.
     TouchMessage touch;
     touch.TouchLamps = LampFlags::RightValid;
     const auto stream = Join({EncodeTouch(touch), EncodeTouch(touch)});
-    const auto lines = DecodeStreamLines(stream, 7);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], R"({"offset":5,"kind":"touch","HeaderBytes":2})");
-    EXPECT_EQ(lines[2], R"({"offset":7,"kind":"discard","Kind":8,"Bytes":3})");
-    // Whole, the same bytes are two touches.
+    EXPECT_EQ(DecodeStreamLines(stream, 7), DecodeStreamLines(stream));
     EXPECT_EQ(DecodeStreamLines(stream).size(), 2u);
+    const auto cut = DecodeStreamLines(std::span(stream).first(7), 3);
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[1], R"({"offset":5,"kind":"touch","HeaderBytes":2})");
+}
+
+// A message cut between two reads of a recording is shown once, at the time of the read
+// that completed it; one cut by the connection's close, as dropped before the close.
+TEST(DecodeJsonTest, ARecordedMessageCutBetweenReads) {
+    test::TempFolder folder;
+    auto now = StreamRecorder::Clock::time_point(std::chrono::seconds(1797195845));
+    const auto touch = EncodeTouch(TouchMessage{});
+    {
+        StreamRecorder recorder({.folder = folder.Path()});
+        recorder.SetClock([&] { return now; });
+        recorder.Connected(3, "10.0.0.7");
+        recorder.Bytes(3, std::span(touch).first(2));
+        now += std::chrono::milliseconds(300);
+        recorder.Bytes(3, Join({std::vector<std::uint8_t>(touch.begin() + 2, touch.end()),
+                                std::vector<std::uint8_t>(touch.begin(), touch.begin() + 3)}));
+        recorder.Closed(3);
+    }
+    const std::filesystem::path file = *std::filesystem::directory_iterator(folder.Path());
+    std::vector<nlohmann::json> lines;
+    std::string error;
+    ASSERT_TRUE(RecordingLines(file, lines, error)) << error;
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1]["kind"], "touch");
+    EXPECT_EQ(lines[1]["HeaderBytes"], 5);
+    EXPECT_EQ(lines[1]["time"], "2026-12-13T21:04:05.300000Z");
+    EXPECT_EQ(lines[2]["kind"], "discard");
+    EXPECT_EQ(lines[2]["offset"], 5);
+    EXPECT_EQ(lines[2]["Kind"], 3);
+    EXPECT_EQ(lines[2]["Bytes"], 3);
+    EXPECT_EQ(lines[3]["event"], "closed");
 }
 
 // Every kind cut after each byte of its header: the fields of the bytes that arrived, in

@@ -49,10 +49,8 @@ TEST_F(DecodeProgramTest, StreamAndSheetFiles) {
     const ProgramRun decoded = RunDecode("stream " + streamFile.string());
     EXPECT_EQ(decoded.ExitCode, 0);
     EXPECT_EQ(decoded.Out, DecodeStreamLines(stream).at(0) + "\n");
-    // Arrivals of four bytes cut the clock message after its fourth header byte.
-    EXPECT_NE(RunDecode("stream " + streamFile.string() + " --chunk 4")
-                  .Out.find(R"("kind":"clock","HeaderBytes":4,)"),
-              std::string::npos);
+    // Arrivals of four bytes cut the clock message: it waits for its rest.
+    EXPECT_EQ(RunDecode("stream " + streamFile.string() + " --chunk 4").Out, decoded.Out);
 
     const std::filesystem::path sheetFile = dir_ / "strip1.veks";
     ASSERT_TRUE(WriteScoreSheet(sheetFile, SamplePool(8)));

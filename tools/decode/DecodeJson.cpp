@@ -116,12 +116,13 @@ private:
 
 class JsonAppliers final : public BoutAppliers {
 public:
+    // `arrivalEnd`: the offset in the whole stream right after the bytes that have arrived.
     JsonAppliers(const std::function<void(const std::string&)>& line, const ByteSource& source,
-                 std::uint64_t arrivalOffset, std::size_t arrivalSize)
+                 std::uint64_t arrivalEnd)
         : line_(line),
           source_(source),
-          start_(arrivalOffset),
-          arrivalEnd_(arrivalOffset + arrivalSize) {}
+          start_(arrivalEnd - source.BytesWaiting()),
+          arrivalEnd_(arrivalEnd) {}
 
     void OnIdentity(const IdentityMessage& m) override { Print(m); }
     void OnStatus(const StatusMessage& m) override { Print(m); }
@@ -162,13 +163,25 @@ private:
 JsonStreamDecoder::JsonStreamDecoder(std::function<void(const std::string&)> line)
     : line_(std::move(line)) {}
 
-void JsonStreamDecoder::Arrive(std::span<const std::uint8_t> bytes) {
-    // The decoder drains what has arrived and keeps no partial message, so each arrival is a
-    // source of its own.
-    MemoryByteSource source(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-    JsonAppliers appliers(line_, source, arrived_, bytes.size());
-    DecodeBoutStream(source, appliers);
+void JsonStreamDecoder::Arrive(std::span<const std::uint8_t> bytes, std::int64_t nowMs) {
+    source_.Append(bytes);
     arrived_ += bytes.size();
+    JsonAppliers appliers(line_, source_, arrived_);
+    decoder_.DecodeArrived(source_, appliers, nowMs);
+}
+
+void JsonStreamDecoder::End() {
+    JsonAppliers appliers(line_, source_, arrived_);
+    decoder_.DecodeToEnd(source_, appliers);
+}
+
+void JsonStreamDecoder::Close() {
+    const std::optional<std::uint8_t> kind = source_.PeekByte();
+    if (kind) {
+        JsonAppliers appliers(line_, source_, arrived_);
+        appliers.OnDiscard(*kind, source_.DiscardAll());
+    }
+    decoder_.Forget();
 }
 
 std::vector<std::string> DecodeStreamLines(std::span<const std::uint8_t> stream,
@@ -179,6 +192,7 @@ std::vector<std::string> DecodeStreamLines(std::span<const std::uint8_t> stream,
     for (std::size_t at = 0; at < stream.size(); at += chunk) {
         decoder.Arrive(stream.subspan(at, std::min(chunk, stream.size() - at)));
     }
+    decoder.End();
     return lines;
 }
 
@@ -223,14 +237,16 @@ bool DecodeRecording(const std::filesystem::path& file,
         const std::string text(record->payload.begin(), record->payload.end());
         switch (record->kind) {
             case RecordKind::Connected:
+                if (decoder) decoder->Close();
                 decoder.emplace(message);
                 stamped({{"event", "connected"}, {"host", text}});
                 break;
             case RecordKind::Bytes:
                 if (!decoder) decoder.emplace(message);
-                decoder->Arrive(record->payload);
+                decoder->Arrive(record->payload, time / 1000);
                 break;
             case RecordKind::Closed:
+                if (decoder) decoder->Close();
                 decoder.reset();
                 stamped({{"event", "closed"}});
                 break;
@@ -239,6 +255,7 @@ bool DecodeRecording(const std::filesystem::path& file,
                 break;
         }
     }
+    if (decoder) decoder->End();
     if (reader.Truncated()) {
         error = file.string() + " ends with a record cut short";
         return false;

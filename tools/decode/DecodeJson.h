@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "form/Form.h"
+#include "link/BoutDecoder.h"
+#include "link/ByteSource.h"
 #include "scoreboard/sheets/SheetJson.h"  // SheetJson, for the sheet command
 
 namespace vek {
@@ -24,17 +26,24 @@ class JsonStreamDecoder {
 public:
     explicit JsonStreamDecoder(std::function<void(const std::string&)> line);
 
-    // One arrival: everything in `bytes` is decoded at once, as a client does with what its
-    // socket holds.
-    void Arrive(std::span<const std::uint8_t> bytes);
+    // One arrival at `nowMs`: every whole message is decoded at once, as a client does with
+    // what its socket holds; a message cut at its end waits for the next arrival.
+    void Arrive(std::span<const std::uint8_t> bytes, std::int64_t nowMs = 0);
+    // The stream has ended: a message still waiting is decoded as far as it arrived.
+    void End();
+    // The connection closed: a message still waiting for its rest is dropped, told by a
+    // discard line.
+    void Close();
 
 private:
     std::function<void(const std::string&)> line_;
+    MemoryByteSource source_;
+    BoutStreamDecoder decoder_;
     std::uint64_t arrived_ = 0;
 };
 
 // The lines of a whole recorded stream, fed as one arrival (`chunk` 0) or in arrivals of
-// `chunk` bytes.
+// `chunk` bytes, then ended.
 std::vector<std::string> DecodeStreamLines(std::span<const std::uint8_t> stream,
                                            std::size_t chunk = 0);
 

@@ -31,8 +31,9 @@ constexpr const char* kUsage = R"usage(Usage: vek-decode stream FILE [--chunk N]
 
   stream FILE   prints every message of a recorded bout-state stream (see vek-scoring-machine
                 record) as one JSON line, decoded as VekRepeater and VekScoreboard decode it.
-                The whole file is one arrival, or arrivals of N bytes with --chunk N, which
-                shows what split arrivals do: the decoder keeps no partial message.
+                The whole file is one arrival, or arrivals of N bytes with --chunk N, as the
+                network may cut it: a message cut between two arrivals is decoded when its
+                rest arrives, so every N gives the same lines.
                 With --timed, FILE is a black-box recording (VekRepeater and VekScoreboard
                 --record, vek-hub): each read as it arrived, each line with "time" (UTC, to
                 the microsecond) and "time_us" (microseconds since 1970), "offset" counted
@@ -60,7 +61,9 @@ status "ClockWhite", "SoundOn", "PriorityLeft", "PriorityRight", "CardLeft", "Ca
 "TouchLamps" (its eight flags and the "Byte"), "TouchSound"; clock "Minutes", "Seconds",
 "Hundredths", "Period", "ScoringDisarmed", "ClockSound", "NonCombat" (None, Yellow, Red, or
 the number when it names none); sheet "ScoreSheetFile"; rest "RestText"; discard the "Kind"
-byte and the "Bytes" dropped. Text is UTF-8 of the Windows-1252 bytes.
+byte and the "Bytes" dropped: a kind that is no message drops everything that waited with it,
+and a message whose rest did not come within a second, or before its connection closed, is
+dropped. Text is UTF-8 of the Windows-1252 bytes.
 
 A sheet shows "Opened", "Complete" (every block the header asks for was read in full),
 "BytesRead", "SheetHeader", "FencerList" (seats 1 to 16) and the block of its kind: pool bouts
@@ -131,10 +134,14 @@ int Live(const std::string& strip, std::optional<double> seconds, bool timed) {
                       .count();
         if (decoder) {
             decoder->Arrive(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                      static_cast<std::size_t>(bytes.size())));
+                                      static_cast<std::size_t>(bytes.size())),
+                            std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count());
         }
     });
-    QObject::connect(&listener, &vek::StripListener::Disconnected, [] {
+    QObject::connect(&listener, &vek::StripListener::Disconnected, [&decoder] {
+        if (decoder) decoder->Close();
         std::cerr << "vek-decode: connection closed; waiting for the next announcement\n";
     });
     vek::SignalStop stop;
