@@ -30,7 +30,7 @@ Bytes Join(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-// The stream target reads a control byte first (where the stream is cut into two arrivals).
+// The stream target reads a control byte first (the seed of its arrival sizes).
 Bytes StreamSeed(std::uint8_t cut, const Bytes& stream) {
     return Join({{cut}, stream});
 }

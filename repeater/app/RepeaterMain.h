@@ -79,6 +79,8 @@ public:
     BoutState& State() { return state_; }
     RepeaterBoard& Board() { return board_; }
     RepeaterLink& Link() { return link_; }
+    const BoutConnection& Connection() const { return connection_; }
+    const BackgroundPictureLoader& Pictures() const { return pictures_; }
     RestPeriodWindow& RestPeriod() { return restPeriod_; }
     Backdrop& Background() { return backdrop_; }
     SetupWindow& Setup() { return setupWindow_; }

@@ -104,6 +104,7 @@ public:
     ScoreboardRestPeriod& RestPeriod() { return rest_; }
     SheetWindows& Sheets() { return sheets_.Windows(); }
     ScoreboardLink& Link() { return link_; }
+    const BoutConnection& Connection() const { return connection_; }
     SheetLoader& Loader() { return loader_; }
     BoutState& State() { return state_; }
     const ScoreSheetState& Sheet() const { return sheet_; }

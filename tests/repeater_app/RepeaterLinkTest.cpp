@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "link/WireMessages.h"
+#include "tests/link_qt/ByteByByte.h"
 #include "tests/link_qt/WaitUntil.h"
 #include "tests/repeater_app/TestRepeater.h"
 #include "tools/scoring-machine/Announcer.h"
@@ -130,6 +131,91 @@ TEST(RepeaterLinkTest, FollowsTheScoringMachineFromAnnouncementToCloseAndBack) {
     ASSERT_TRUE(WaitUntil([&] { return again.greeted == 1; }));
     again.hub.SendToAll(BoutMessages());
     ASSERT_TRUE(WaitUntil([&] { return repeater.E("lblScore_Left").Caption() == "5"; }));
+}
+
+// A bout as the scoring machine sends it: the fencers, the state, the clock running, touches
+// lit and put out again, a score sheet's path, and a last status with 7:6.
+std::vector<std::uint8_t> LongerBout() {
+    IdentityMessage identity;
+    identity.Left = {"MÜLLER Jonas", "GER", "FC Tauberbischofsheim", "", "", ""};
+    identity.Right = {"LAURENT Mathis", "FRA", "Cercle d'Escrime de Melun", "", "", ""};
+    StatusMessage status;
+    status.ByteA = StatusByteA::ClockWhite | StatusByteA::LeftYellow;
+    std::vector<std::vector<std::uint8_t>> parts{EncodeIdentity(identity), EncodeStatus(status)};
+    const std::uint8_t lamps[] = {LampFlags::LeftValid,
+                                  0,
+                                  LampFlags::RightValid | LampFlags::LeftOffTarget,
+                                  0,
+                                  LampFlags::LeftValid | LampFlags::RightValid,
+                                  0};
+    for (int tenth = 0; tenth < 30; ++tenth) {
+        ClockMessage clock;
+        clock.Minutes = 2;
+        clock.Seconds = static_cast<std::uint8_t>(59 - tenth / 10);
+        clock.Period = 1;
+        parts.push_back(EncodeClock(clock));
+        if (tenth % 5 == 4) {
+            TouchMessage touch;
+            touch.TouchLamps = lamps[tenth / 5];
+            touch.TouchSound = 255;
+            parts.push_back(EncodeTouch(touch));
+        }
+    }
+    ScoreSheetMessage sheet;
+    sheet.ScoreSheetFile = "C:\\VekTVdata\\strip12.veks";
+    parts.push_back(EncodeScoreSheet(sheet));
+    status.ScoreLeft = 7;
+    status.ScoreRight = 6;
+    parts.push_back(EncodeStatus(status));
+    std::vector<std::uint8_t> bytes;
+    for (const auto& p : parts) bytes.insert(bytes.end(), p.begin(), p.end());
+    return bytes;
+}
+
+// The network may cut the stream anywhere. Sent one byte an arrival, the bout lights every
+// touch's lamps as its message completes and leaves the board as the bout sent whole does.
+TEST(RepeaterLinkTest, ABoutSentAByteAtATimeEndsAsTheWholeOneWithEveryTouchLit) {
+    CountingHub stand;
+    ASSERT_NE(stand.hub.Port(), 0);
+    TestRepeater repeater(TestDesktop{}, StripServedBy(stand.hub));
+    repeater.ChooseWithoutStartUp(std::to_string(kStrip));
+    Announcer announcer(QHostAddress::LocalHost, QHostAddress::LocalHost,
+                        repeater.AnnouncementPortOf(kStrip));
+    announcer.Start(20);
+    ASSERT_TRUE(WaitUntil([&] { return stand.greeted == 1; }));
+    // Each bout on a board reset by a close, as the machine closing and coming back leaves it.
+    const auto reconnect = [&](int greeted) {
+        stand.hub.CloseAll();
+        return WaitUntil([&] { return stand.greeted == greeted; });
+    };
+    const std::vector<std::uint8_t> bout = LongerBout();
+    ASSERT_TRUE(reconnect(2));
+    stand.hub.SendToAll(bout);
+    // The fencers' pictures are looked for by a worker: the board is read once they are shown.
+    ASSERT_TRUE(WaitUntil([&] {
+        return repeater.E("lblScore_Left").Caption() == "7" && !repeater.Main().Pictures().Busy();
+    }));
+    const std::vector<Look> whole = BoardLook(repeater);
+    EXPECT_EQ(repeater.E("lblLeftName").Caption(), "MÜLLER Jonas");
+
+    ASSERT_TRUE(reconnect(3));
+    ASSERT_EQ(repeater.E("lblScore_Left").Caption(), "0");
+    const LampPictures& lit = repeater.Main().Board().LampPictureSlots();
+    int touches = 0;
+    ASSERT_TRUE(testing::SendByteByByte(
+        stand.hub, repeater.Main().Connection(), bout, [&](std::span<const std::uint8_t> m) {
+            if (m[0] != static_cast<std::uint8_t>(MessageKind::Touch)) return;
+            ++touches;
+            const LampState lamps = UnpackLamps(m[TouchMessage::kTouchLampsOffset]);
+            EXPECT_EQ(repeater.E("imgTouchLeft").Picture() == lit.FrontLeftValid, lamps.LeftValid)
+                << "touch " << touches;
+            EXPECT_EQ(repeater.E("imgTouchRight").Picture() == lit.FrontRightValid,
+                      lamps.RightValid)
+                << "touch " << touches;
+        }));
+    EXPECT_EQ(touches, 6);
+    ASSERT_TRUE(WaitUntil([&] { return !repeater.Main().Pictures().Busy(); }));
+    EXPECT_EQ(BoardLook(repeater), whole);
 }
 
 TEST(RepeaterLinkTest, OnlyADatagramWithThreeDotsIsAnAddress) {

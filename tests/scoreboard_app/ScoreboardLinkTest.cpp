@@ -4,10 +4,13 @@
 
 #include <QUdpSocket>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "link/WireMessages.h"
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
+#include "tests/link_qt/ByteByByte.h"
 #include "tests/link_qt/WaitUntil.h"
 #include "tests/scoreboard_app/TestScoreboard.h"
 #include "tools/scoring-machine/Announcer.h"
@@ -139,6 +142,77 @@ TEST_F(ScoreboardLinkTest, ConnectsFollowsTheBoutAndFindsTheStripAgainAfterARest
     EXPECT_EQ(sb.ConnectCaption(), "Connected.");
     stand->hub.SendToAll(BoutMessages());
     ASSERT_TRUE(WaitUntil([&] { return sb.Box("lblScore_Left").Caption() == "5"; }));
+}
+
+// The look of every element of the live box.
+using Look = std::tuple<std::string, Colour, Colour, bool, Picture>;
+std::vector<Look> LiveBoxLook(TestScoreboard& sb) {
+    std::vector<Look> look;
+    const Form& box = sb.Main().Box().Window();
+    for (int id = 0; id < box.ElementCount(); ++id) {
+        const ElementData& d = box.ElementAt(id).Data();
+        look.emplace_back(d.caption, d.fore, d.back, d.visible, d.picture);
+    }
+    return look;
+}
+
+// The network may cut the stream anywhere. Sent one byte an arrival, a bout (the fencers, the
+// clock running, touches lit and put out, a score sheet's path, a last status with 7:6)
+// lights every touch in the live box as its message completes and leaves the box as the bout
+// sent whole does.
+TEST_F(ScoreboardLinkTest, ABoutSentAByteAtATimeEndsAsTheWholeOneWithEveryTouchLit) {
+    TestScoreboard& sb = *scoreboard;
+    sb.Control().Click("cmdNetConnect");
+    StartAnnouncing();
+    ASSERT_TRUE(WaitUntil([&] { return stand->greeted == 1; }));
+    std::vector<std::uint8_t> bout = BoutMessages();
+    const std::uint8_t lamps[] = {0, LampFlags::RightValid | LampFlags::LeftOffTarget, 0,
+                                  LampFlags::LeftValid | LampFlags::RightValid};
+    for (int tenth = 0; tenth < 20; ++tenth) {
+        ClockMessage clock;
+        clock.Minutes = 1;
+        clock.Seconds = static_cast<std::uint8_t>(22 - tenth / 10);
+        std::vector<std::uint8_t> more = EncodeClock(clock);
+        if (tenth % 5 == 4) {
+            TouchMessage touch;
+            touch.TouchLamps = lamps[tenth / 5];
+            const auto t = EncodeTouch(touch);
+            more.insert(more.end(), t.begin(), t.end());
+        }
+        bout.insert(bout.end(), more.begin(), more.end());
+    }
+    ScoreSheetMessage sheet;
+    sheet.ScoreSheetFile = "C:\\VekFMData\\none.veks";
+    StatusMessage last;
+    last.ScoreLeft = 7;
+    last.ScoreRight = 6;
+    for (const auto& more : {EncodeScoreSheet(sheet), EncodeStatus(last)}) {
+        bout.insert(bout.end(), more.begin(), more.end());
+    }
+    stand->hub.SendToAll(bout);
+    ASSERT_TRUE(WaitUntil([&] { return sb.Box("lblScore_Left").Caption() == "7"; }));
+    const std::vector<Look> whole = LiveBoxLook(sb);
+
+    // The machine closes and comes back: the box is reset and follows the bout anew.
+    stand->hub.CloseAll();
+    ASSERT_TRUE(WaitUntil([&] { return stand->greeted == 2; }));
+    ASSERT_EQ(sb.Box("lblScore_Left").Caption(), "0");
+    const Picture unlitLeft = sb.Box("imgTouchLeft").Picture();
+    const Picture unlitRight = sb.Box("imgTouchRight").Picture();
+    int touches = 0;
+    ASSERT_TRUE(testing::SendByteByByte(
+        stand->hub, sb.Main().Connection(), bout, [&](std::span<const std::uint8_t> m) {
+            if (m[0] != static_cast<std::uint8_t>(MessageKind::Touch)) return;
+            ++touches;
+            const LampState l = UnpackLamps(m[TouchMessage::kTouchLampsOffset]);
+            EXPECT_EQ(sb.Box("imgTouchLeft").Picture() != unlitLeft, l.LeftValid || l.LeftOffTarget)
+                << "touch " << touches;
+            EXPECT_EQ(sb.Box("imgTouchRight").Picture() != unlitRight, l.RightValid)
+                << "touch " << touches;
+        }));
+    EXPECT_EQ(touches, 5);
+    EXPECT_EQ(sb.Box("lblLeftName").Caption(), "MÜLLER Jonas");
+    EXPECT_EQ(LiveBoxLook(sb), whole);
 }
 
 TEST_F(ScoreboardLinkTest, DisconnectAndCancelBringTheCaptionsBack) {
