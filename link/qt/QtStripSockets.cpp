@@ -158,6 +158,11 @@ QtBoutConnection::QtBoutConnection(int connectTimeoutMs, KeepAlive keepAlive)
                      [this](QAbstractSocket::SocketError error) { OnError(error); });
 }
 
+QtBoutConnection::~QtBoutConnection() {
+    // The socket would tell of its own disconnection as it is destroyed.
+    Close();
+}
+
 void QtBoutConnection::OnConnected() {
     SetKeepAlive(socket_.socketDescriptor(), keepAlive_);
     up_ = true;

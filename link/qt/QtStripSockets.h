@@ -74,6 +74,8 @@ public:
     // strip's announcements are not heard, so it must not last the system's two minutes.
     static constexpr int kConnectTimeoutMs = 3000;
     explicit QtBoutConnection(int connectTimeoutMs = kConnectTimeoutMs, KeepAlive keepAlive = {});
+    // Closes without an event: whoever listens may already be gone.
+    ~QtBoutConnection() override;
 
     ConnectionState State() const override;
     void Close() override;

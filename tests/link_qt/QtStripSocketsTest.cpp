@@ -246,6 +246,11 @@ TEST_F(QtStripSocketsTest, ConnectsGreetsAndReadsWhatArrived) {
     EXPECT_GE(log.arrivals, 1);
     EXPECT_EQ(connection.PeekByte(), 3);
     EXPECT_EQ(connection.PeekByte(), 3);  // peeking consumes nothing
+    EXPECT_EQ(connection.PeekInt32At(5), 16);
+    std::uint8_t tail[4] = {};
+    EXPECT_EQ(connection.PeekAt(9, tail), 2u);  // only what has arrived
+    EXPECT_EQ(tail[1], 0x7F);
+    EXPECT_EQ(connection.PeekAt(11, tail), 0u);
     EXPECT_EQ(connection.BytesWaiting(), 11u);
     std::uint8_t header[5] = {};
     EXPECT_EQ(connection.Read(header), 5u);
@@ -256,6 +261,21 @@ TEST_F(QtStripSocketsTest, ConnectsGreetsAndReadsWhatArrived) {
     EXPECT_EQ(connection.PeekByte(), std::nullopt);
     std::uint8_t none[4] = {};
     EXPECT_EQ(connection.Read(none), 0u);  // nothing waits, nothing blocks
+    EXPECT_EQ(log.closed, 0);
+    EXPECT_EQ(log.errors, 0);
+}
+
+// Destroyed while up, a connection tells nothing: whoever listened may be gone before it.
+TEST_F(QtStripSocketsTest, AConnectionDestroyedWhileUpTellsNothing) {
+    OneClientServer server;
+    ASSERT_TRUE(server.server.isListening());
+    ConnectionLog log;
+    {
+        QtBoutConnection connection;
+        connection.SetEvents(log.Events());
+        connection.Connect("127.0.0.1", server.server.serverPort());
+        ASSERT_TRUE(WaitUntil([&] { return log.connected == 1 && server.client != nullptr; }));
+    }
     EXPECT_EQ(log.closed, 0);
     EXPECT_EQ(log.errors, 0);
 }
