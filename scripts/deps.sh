@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-dev
+    build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-dev mold
     qt6-base-dev qt6-serialport-dev libgl-dev
     libsdl2-dev libftdi1-dev libasound2-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev zlib1g-dev
