@@ -1,57 +1,30 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, the Debian packages made from it, the
-# AddressSanitizer+UBSan build, and the libFuzzer targets for a bounded time each.
+# The daily check, and the first part of CI: installs what is missing, checks the formatting,
+# builds the everyday build (build/, the CMake preset dev) and runs every test but those
+# labelled long. Prints the time each stage took. VEK_JOBS sets the build's parallel jobs
+# (default: the number of processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/deps.sh
+. scripts/lib/stages.sh
 
-jobs=$(nproc)
-fuzz_seconds=${VEK_FUZZ_SECONDS:-30}
+jobs=${VEK_JOBS:-$(nproc)}
 
-echo "== format check"
-if ! command -v clang-format >/dev/null; then
-    echo "clang-format is missing: the format check cannot run" >&2
-    exit 1
-fi
-files=$(git ls-files '*.cpp' '*.h' 2>/dev/null || true)
-if [ -n "$files" ]; then
-    # shellcheck disable=SC2086
-    clang-format --dry-run --Werror $files
-fi
+format_check() {
+    if ! command -v clang-format >/dev/null; then
+        echo "clang-format is missing: the format check cannot run" >&2
+        return 1
+    fi
+    git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror
+}
 
-echo "== build (RelWithDebInfo)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
-echo "== tests"
-(cd build && ctest --output-on-failure -j "$jobs") | tee build/ctest.log
+quick_tests() {
+    # Most tests wait on sockets, timers and child programs rather than the processor.
+    ctest --preset dev -j $((2 * jobs)) | tee build/ctest.log
+}
 
-echo "== Debian packages"
-VEK_JOBS=$jobs ./scripts/check-packages.sh
-
-echo "== build (AddressSanitizer + UBSan)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON -DVEK_BENCHMARKS=OFF >/dev/null
-cmake --build build-asan -j "$jobs"
-echo "== tests under AddressSanitizer + UBSan"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure -j "$jobs") | tee build-asan/ctest.log
-
-echo "== fuzz targets (${fuzz_seconds}s each)"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEK_FUZZ=ON \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVEK_TESTS=OFF -DVEK_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs"
-for target in build-fuzz/bin/fuzz_*; do
-    [ -x "$target" ] || continue
-    name=$(basename "$target")
-    seeds=fuzz/seeds/${name#fuzz_}
-    work=build-fuzz/corpus-${name#fuzz_}
-    mkdir -p "$work"
-    echo "-- $name"
-    "$target" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=1 \
-        "$work" "$seeds" 2>&1 | tail -n 12
-done
-total=0
-for log in build/ctest.log build-asan/ctest.log; do
-    n=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
-    total=$((total + ${n:-0}))
-done
-echo "tests: ${total} passed, 0 failed"
+stage "Debian packages installed" ./scripts/deps.sh
+stage "format check" format_check
+stage "configure (preset dev)" cmake --preset dev
+stage "build (preset dev)" cmake --build --preset dev -j "$jobs"
+stage "tests but the long ones" quick_tests
+stage_report

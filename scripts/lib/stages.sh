@@ -1,0 +1,33 @@
+# Stages of a script, each timed: `stage NAME COMMAND...` runs the command under a heading and
+# notes how long it took; `stage_report` prints the time of every stage noted. A stage that
+# fails prints the times so far and ends the script with its exit status. A script started
+# from another (with VEK_STAGE_FILE set) notes its stages in the same list.
+if [ -z "${VEK_STAGE_FILE:-}" ]; then
+    VEK_STAGE_FILE=$(mktemp)
+    export VEK_STAGE_FILE
+fi
+
+stage() {
+    local name=$1
+    shift
+    echo "== $name"
+    local start=${EPOCHREALTIME/./} status=0
+    "$@" || status=$?
+    local end=${EPOCHREALTIME/./}
+    printf '%s\t%d\n' "$name" $(((end - start + 500000) / 1000000)) >>"$VEK_STAGE_FILE"
+    if ((status != 0)); then
+        echo "== $name failed (exit status $status)" >&2
+        stage_report >&2
+        exit "$status"
+    fi
+}
+
+stage_report() {
+    echo "== the time each stage took"
+    local total=0 name seconds
+    while IFS=$'\t' read -r name seconds; do
+        printf '  %-40s %6d s  %3d:%02d\n' "$name" "$seconds" $((seconds / 60)) $((seconds % 60))
+        total=$((total + seconds))
+    done <"$VEK_STAGE_FILE"
+    printf '  %-40s %6d s  %3d:%02d\n' "all of them" "$total" $((total / 60)) $((total % 60))
+}
