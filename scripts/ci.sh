@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What CI runs (.ci/run): the daily check (scripts/test.sh), then the long tests of the same
-# build, the Debian packages made from it and checked (scripts/check-packages.sh), the
-# sanitizer build (clang, AddressSanitizer and UBSan, build-asan/, the CMake preset sanitize)
-# with every test, and its libFuzzer targets for VEK_FUZZ_SECONDS each (default 30). Prints
-# the time each stage took, and last the number of tests passed.
+# build (beside the next stages: they wait on timers and sockets far more than they compute),
+# the Debian packages made from it and checked (scripts/check-packages.sh), the sanitizer
+# build (clang, AddressSanitizer and UBSan, build-asan/, the CMake preset sanitize) with every
+# test, and its libFuzzer targets for VEK_FUZZ_SECONDS each (default 30). Prints the time each
+# stage took, and last the number of tests passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/stages.sh
@@ -48,10 +49,12 @@ fuzz_targets() {
 }
 
 VEK_JOBS=$jobs ./scripts/test.sh
-stage "long tests" long_tests
+stage_beside "long tests" long_tests
 stage "Debian packages, checked" env VEK_JOBS="$jobs" ./scripts/check-packages.sh
 stage "configure (preset sanitize)" cmake --preset sanitize
 stage "build (preset sanitize)" cmake --build --preset sanitize -j "$jobs"
+# The long tests bind a strip's own ports, as the sanitizer build's soak does.
+stage_join "long tests"
 stage "tests under the sanitizers" sanitizer_tests
 stage "fuzz targets (${fuzz_seconds} s each)" fuzz_targets
 
