@@ -157,9 +157,10 @@ std::vector<Look> LiveBoxLook(TestScoreboard& sb) {
 }
 
 // The network may cut the stream anywhere. Sent one byte an arrival, a bout (the fencers, the
-// clock running, touches lit and put out, a score sheet's path, a last status with 7:6)
-// lights every touch in the live box as its message completes and leaves the box as the bout
-// sent whole does.
+// clock running, touches lit and put out, a last status with 7:6) lights every touch in the
+// live box as its message completes and leaves the box as the bout sent whole does. (A score
+// sheet's path is left out: the sheet is read by a worker, and what it brings sets the box
+// whenever the read ends.)
 TEST_F(ScoreboardLinkTest, ABoutSentAByteAtATimeEndsAsTheWholeOneWithEveryTouchLit) {
     TestScoreboard& sb = *scoreboard;
     sb.Control().Click("cmdNetConnect");
@@ -181,14 +182,11 @@ TEST_F(ScoreboardLinkTest, ABoutSentAByteAtATimeEndsAsTheWholeOneWithEveryTouchL
         }
         bout.insert(bout.end(), more.begin(), more.end());
     }
-    ScoreSheetMessage sheet;
-    sheet.ScoreSheetFile = "C:\\VekFMData\\none.veks";
     StatusMessage last;
     last.ScoreLeft = 7;
     last.ScoreRight = 6;
-    for (const auto& more : {EncodeScoreSheet(sheet), EncodeStatus(last)}) {
-        bout.insert(bout.end(), more.begin(), more.end());
-    }
+    const auto lastStatus = EncodeStatus(last);
+    bout.insert(bout.end(), lastStatus.begin(), lastStatus.end());
     stand->hub.SendToAll(bout);
     ASSERT_TRUE(WaitUntil([&] { return sb.Box("lblScore_Left").Caption() == "7"; }));
     const std::vector<Look> whole = LiveBoxLook(sb);
