@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/Scheduler.h"
 #include "form/FormDefinition.h"
 #include "form/FormTypes.h"
 #include "form/Picture.h"
-#include "form/Scheduler.h"
 
 namespace vek {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "link/ByteSource.h"
+#include "base/ByteSource.h"
 #include "scoreboard/sheets/SheetEncoding.h"
 #include "scoreboard/sheets/SheetReader.h"
 

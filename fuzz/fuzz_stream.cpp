@@ -15,9 +15,9 @@
 #include <variant>
 #include <vector>
 
+#include "base/ByteSource.h"
 #include "link/BoutDecoder.h"
 #include "link/BoutState.h"
-#include "link/ByteSource.h"
 #include "link/PicturePath.h"
 
 namespace vek {

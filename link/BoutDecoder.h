@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "link/ByteSource.h"
+#include "base/ByteSource.h"
 #include "link/WireMessages.h"
 
 namespace vek {

@@ -1,8 +1,8 @@
 // Free-format text fields of the strip names and settings files.
 #include "link/FieldReader.h"
 
-#include "link/RegularFile.h"
-#include "link/Text1252.h"
+#include "base/RegularFile.h"
+#include "base/Text1252.h"
 
 namespace vek {
 namespace {

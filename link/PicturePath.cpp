@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "link/Text1252.h"
+#include "base/Text1252.h"
 
 namespace vek {
 namespace {

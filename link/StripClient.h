@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/EventPump.h"
 #include "link/BoutDecoder.h"
-#include "link/EventPump.h"
 #include "link/LinkLog.h"
 #include "link/StripLabels.h"
 #include "link/StripSockets.h"

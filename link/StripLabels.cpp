@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Text1252.h"
 #include "link/FieldReader.h"
-#include "link/Text1252.h"
 
 namespace vek {
 namespace {

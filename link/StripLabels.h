@@ -11,8 +11,6 @@
 
 namespace vek {
 
-inline constexpr const char* kStripNamesFileName = "StripNames.vek";
-
 // The strip names: the fields of "StripNames.vek" in file order, or one empty name when
 // there is no such file or it holds no field. Names chosen at run time are appended and
 // never saved.

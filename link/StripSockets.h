@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "link/ByteSource.h"
+#include "base/ByteSource.h"
 
 namespace vek {
 

@@ -2,7 +2,7 @@
 // description of its message.
 #include "link/WireMessages.h"
 
-#include "link/Text1252.h"
+#include "base/Text1252.h"
 
 namespace vek {
 namespace {

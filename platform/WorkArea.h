@@ -3,7 +3,7 @@
 
 #include <QRect>
 
-#include "form/Twips.h"
+#include "base/Twips.h"
 
 class QScreen;
 

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/Scheduler.h"
 #include "bench/common/Percentile.h"
-#include "form/Scheduler.h"
 #include "repeater/sound/DefaultSounds.h"
 #include "repeater/sound/RepeaterSounds.h"
 #include "repeater/sound/SdlAudioDevice.h"

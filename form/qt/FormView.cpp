@@ -17,7 +17,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
-#include "form/Twips.h"
+#include "base/Twips.h"
 #include "form/qt/FrameBox.h"
 #include "form/qt/PaintedElement.h"
 #include "form/qt/PictureButton.h"

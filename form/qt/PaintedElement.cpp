@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "form/Twips.h"
+#include "base/Twips.h"
 #include "form/qt/QtLook.h"
 #include "form/qt/QtPictures.h"
 

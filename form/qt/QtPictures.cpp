@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "link/RegularFile.h"
+#include "base/RegularFile.h"
 
 namespace vek {
 

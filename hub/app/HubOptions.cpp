@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "link/Version.h"
+#include "base/Version.h"
 
 namespace vek {
 namespace {

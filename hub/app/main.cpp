@@ -9,16 +9,16 @@
 #include <variant>
 #include <vector>
 
-#include "form/qt/QtScheduler.h"
-#include "form/qt/QtWorkerThreads.h"
+#include "base/DataFolders.h"
+#include "base/qt/QtEventPump.h"
+#include "base/qt/QtScheduler.h"
+#include "base/qt/QtWorkerThreads.h"
 #include "hub/app/HubOptions.h"
 #include "hub/core/Hub.h"
 #include "hub/mqtt/MqttPublisher.h"
 #include "hub/web/HubWebServer.h"
-#include "link/DataFolders.h"
 #include "link/LinkLog.h"
 #include "link/StripList.h"
-#include "link/qt/QtEventPump.h"
 #include "link/record/StreamRecorder.h"
 #include "platform/LongRunMemory.h"
 #include "platform/SignalStop.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "form/Scheduler.h"
-#include "form/WorkerThreads.h"
+#include "base/Scheduler.h"
+#include "base/WorkerThreads.h"
 #include "hub/core/HubStrip.h"
 #include "link/StripClient.h"
 #include "link/StripList.h"

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "link/ByteSource.h"
+#include "base/ByteSource.h"
 #include "scoreboard/sheets/SheetJson.h"
 
 namespace vek {

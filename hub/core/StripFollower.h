@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "form/Scheduler.h"
-#include "form/WorkerThreads.h"
+#include "base/Scheduler.h"
+#include "base/WorkerThreads.h"
 #include "hub/core/HubStrip.h"
 #include "link/BoutStateDispatcher.h"
 #include "link/PicturePath.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "form/Scheduler.h"
+#include "base/Scheduler.h"
 #include "hub/core/HubStrip.h"
 
 class QWebSocket;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/WorkerThreads.h"
 #include "form/Picture.h"
-#include "form/WorkerThreads.h"
 #include "link/BoutState.h"
 #include "link/PicturePath.h"
 

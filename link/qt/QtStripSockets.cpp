@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "link/Text1252.h"
+#include "base/Text1252.h"
 
 #ifdef Q_OS_WIN
 #include <winsock2.h>

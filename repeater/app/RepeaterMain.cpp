@@ -4,7 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "form/Twips.h"
+#include "base/Twips.h"
 #include "repeater/board/BackView.h"
 #include "repeater/board/artwork/RepeaterArtwork.h"
 

@@ -6,17 +6,17 @@
 #include <functional>
 #include <memory>
 
+#include "base/DataFolders.h"
+#include "base/qt/QtEventPump.h"
+#include "base/qt/QtScheduler.h"
+#include "base/qt/QtWorkerThreads.h"
 #include "form/Form.h"
 #include "form/qt/FormView.h"
 #include "form/qt/QtPictures.h"
-#include "form/qt/QtScheduler.h"
-#include "form/qt/QtWorkerThreads.h"
 #include "link/BoutState.h"
-#include "link/DataFolders.h"
 #include "link/PicturePath.h"
 #include "link/StripLabels.h"
 #include "link/pictures/ReceivedPictures.h"
-#include "link/qt/QtEventPump.h"
 #include "link/qt/QtStripSockets.h"
 #include "repeater/app/BoardBackdrop.h"
 #include "repeater/app/CurrentLayoutChoice.h"

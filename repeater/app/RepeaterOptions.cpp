@@ -1,7 +1,7 @@
 // The repeater's command line.
 #include "repeater/app/RepeaterOptions.h"
 
-#include "link/Version.h"
+#include "base/Version.h"
 
 namespace vek {
 

@@ -2,8 +2,8 @@
 // to pending events; each with a do-nothing stand-in for programs built without the real one.
 #pragma once
 
+#include "base/EventPump.h"
 #include "link/BoutState.h"
-#include "link/EventPump.h"
 
 namespace vek {
 

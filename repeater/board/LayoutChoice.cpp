@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "form/Twips.h"
+#include "base/Twips.h"
 
 namespace vek {
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "base/Twips.h"
 #include "form/FormDefinition.h"
-#include "form/Twips.h"
 #include "repeater/board/RepeaterLayout.h"
 
 namespace vek {

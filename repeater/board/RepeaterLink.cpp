@@ -1,7 +1,7 @@
 // The strip choice, the announcement port and the bout-state connection of the repeater.
 #include "repeater/board/RepeaterLink.h"
 
-#include "form/Twips.h"
+#include "base/Twips.h"
 
 namespace vek {
 namespace {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Twips.h"
 #include "form/Form.h"
 #include "form/FormDefinition.h"
-#include "form/Twips.h"
 #include "link/BoutState.h"
 #include "repeater/board/RepeaterBoard.h"
 #include "repeater/lamps/RepeaterLampOutputs.h"

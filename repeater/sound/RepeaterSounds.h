@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "form/Scheduler.h"
+#include "base/Scheduler.h"
 #include "repeater/board/BoardServices.h"
 #include "repeater/sound/DSound.h"
 #include "repeater/sound/SoundCatalogue.h"

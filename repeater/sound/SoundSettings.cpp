@@ -10,8 +10,8 @@
 #include <QSaveFile>
 #include <QString>
 
+#include "base/Text1252.h"
 #include "link/FieldReader.h"
-#include "link/Text1252.h"
 
 namespace vek {
 namespace {

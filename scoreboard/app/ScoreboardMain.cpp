@@ -1,7 +1,7 @@
 // Start-up, quit and the wiring of the scoreboard's parts.
 #include "scoreboard/app/ScoreboardMain.h"
 
-#include "form/Twips.h"
+#include "base/Twips.h"
 #include "repeater/board/artwork/RepeaterArtwork.h"
 #include "scoreboard/pool/PoolLayouts.h"
 #include "scoreboard/shell/LiveBoxLayout.h"

@@ -10,16 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include "base/DataFolders.h"
+#include "base/qt/QtEventPump.h"
+#include "base/qt/QtScheduler.h"
+#include "base/qt/QtWorkerThreads.h"
 #include "form/Form.h"
 #include "form/Picture.h"
 #include "form/qt/FormView.h"
-#include "form/qt/QtScheduler.h"
-#include "form/qt/QtWorkerThreads.h"
 #include "link/BoutState.h"
 #include "link/BoutStateDispatcher.h"
-#include "link/DataFolders.h"
 #include "link/StripLabels.h"
-#include "link/qt/QtEventPump.h"
 #include "link/qt/QtStripSockets.h"
 #include "platform/FileDialog.h"
 #include "platform/KeyState.h"

@@ -1,7 +1,7 @@
 // The scoreboard's command line.
 #include "scoreboard/app/ScoreboardOptions.h"
 
-#include "link/Version.h"
+#include "base/Version.h"
 
 namespace vek {
 

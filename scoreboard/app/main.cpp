@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "link/DataFolders.h"
+#include "base/DataFolders.h"
 #include "link/LinkLog.h"
 #include "link/record/StreamRecorder.h"
 #include "platform/FileDialog.h"

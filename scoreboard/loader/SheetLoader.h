@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "base/ByteSource.h"
+#include "base/WorkerThreads.h"
 #include "form/Form.h"
-#include "form/WorkerThreads.h"
 #include "link/BoutState.h"
 #include "link/BoutStateDispatcher.h"
-#include "link/ByteSource.h"
 #include "link/PicturePath.h"
 #include "scoreboard/sheets/ScoreSheet.h"
 #include "scoreboard/shell/LiveBox.h"

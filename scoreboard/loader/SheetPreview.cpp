@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "link/ByteSource.h"
+#include "base/ByteSource.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/shell/SheetWindowCommands.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/WorkerThreads.h"
 #include "form/Form.h"
-#include "form/WorkerThreads.h"
 #include "link/BoutState.h"
 #include "scoreboard/loader/SheetLoader.h"
 #include "scoreboard/loader/SheetWindowSet.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "link/Text1252.h"
+#include "base/Text1252.h"
 #include "scoreboard/sheets/ScoreSheet.h"
 #include "scoreboard/sheets/SheetFields.h"
 

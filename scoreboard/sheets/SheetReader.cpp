@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "link/RegularFile.h"
-#include "link/Text1252.h"
+#include "base/RegularFile.h"
+#include "base/Text1252.h"
 
 namespace vek {
 namespace {

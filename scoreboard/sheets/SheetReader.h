@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "link/ByteSource.h"
+#include "base/ByteSource.h"
 #include "scoreboard/sheets/ScoreSheet.h"
 #include "scoreboard/sheets/SheetFields.h"
 

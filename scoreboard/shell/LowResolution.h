@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "form/Twips.h"
+#include "base/Twips.h"
 
 namespace vek {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/EventPump.h"
 #include "link/BoutDecoder.h"
-#include "link/EventPump.h"
 #include "link/StripClient.h"
 #include "link/StripLabels.h"
 #include "link/StripSockets.h"

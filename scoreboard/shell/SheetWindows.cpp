@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "form/Twips.h"
+#include "base/Twips.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 
 namespace vek {

@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/Version.h"
 #include "hub/app/HubOptions.h"
-#include "link/Version.h"
 
 namespace vek {
 namespace {

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "form/Scheduler.h"
-#include "form/qt/QtWorkerThreads.h"
+#include "base/Scheduler.h"
+#include "base/qt/QtEventPump.h"
+#include "base/qt/QtWorkerThreads.h"
 #include "hub/core/Hub.h"
 #include "link/WireMessages.h"
-#include "link/qt/QtEventPump.h"
 #include "scoreboard/sheets/SheetJson.h"
 #include "tests/form/QtTestApp.h"
 #include "tests/link_qt/FreePorts.h"

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "form/qt/QtScheduler.h"
-#include "form/qt/QtWorkerThreads.h"
+#include "base/qt/QtEventPump.h"
+#include "base/qt/QtScheduler.h"
+#include "base/qt/QtWorkerThreads.h"
 #include "hub/core/Hub.h"
-#include "link/qt/QtEventPump.h"
 #include "tests/form/BuiltProgram.h"
 #include "tests/form/QtTestApp.h"
 #include "tests/link_qt/WaitUntil.h"

@@ -8,11 +8,11 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
-#include "form/qt/QtScheduler.h"
-#include "form/qt/QtWorkerThreads.h"
+#include "base/qt/QtEventPump.h"
+#include "base/qt/QtScheduler.h"
+#include "base/qt/QtWorkerThreads.h"
 #include "hub/core/Hub.h"
 #include "hub/mqtt/MqttPublisher.h"
-#include "link/qt/QtEventPump.h"
 #include "tests/form/BuiltProgram.h"
 #include "tests/hub_mqtt/MqttTestKit.h"
 

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "form/qt/QtScheduler.h"
+#include "base/qt/QtScheduler.h"
 #include "hub/web/HubWebServer.h"
 #include "tests/form/QtTestApp.h"
 #include "tests/hub_web/HeadlessBrowser.h"

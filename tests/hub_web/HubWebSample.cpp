@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "form/qt/QtScheduler.h"
+#include "base/qt/QtScheduler.h"
 #include "hub/web/HubWebServer.h"
 #include "tests/hub_web/HeadlessBrowser.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "form/Scheduler.h"
+#include "base/Scheduler.h"
 #include "hub/web/HubWebServer.h"
 #include "tests/form/QtTestApp.h"
 #include "tests/link_qt/OwnTcpSockets.h"

@@ -1,9 +1,9 @@
 // The decoding loop and the wire strings, driven through the scoring machine's encoders.
 #include <gtest/gtest.h>
 
+#include "base/Text1252.h"
 #include "link/BoutDecoder.h"
 #include "link/BoutState.h"
-#include "link/Text1252.h"
 #include "link/WireMessages.h"
 #include "tests/link/LinkTestSupport.h"
 

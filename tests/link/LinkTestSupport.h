@@ -13,8 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/ByteSource.h"
 #include "link/BoutDecoder.h"
-#include "link/ByteSource.h"
 #include "link/WireMessages.h"
 
 namespace vek::test {

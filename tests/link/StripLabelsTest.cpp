@@ -1,9 +1,9 @@
 // Strip numbers of strip texts, the names file, the strip list and the ports of a strip.
 #include <gtest/gtest.h>
 
-#include "link/DataFolders.h"
+#include "base/DataFolders.h"
+#include "base/Text1252.h"
 #include "link/StripLabels.h"
-#include "link/Text1252.h"
 #include "tests/link/LinkTestSupport.h"
 
 namespace vek::test {

@@ -1,8 +1,8 @@
 // Windows-1252 text and the free-format field reader of the names and settings files.
 #include <gtest/gtest.h>
 
+#include "base/Text1252.h"
 #include "link/FieldReader.h"
-#include "link/Text1252.h"
 #include "tests/link/LinkTestSupport.h"
 
 namespace vek::test {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "base/qt/QtEventPump.h"
 #include "link/StripClient.h"
-#include "link/qt/QtEventPump.h"
 #include "link/qt/QtStripSockets.h"
 #include "link/record/StreamRecording.h"
 #include "tests/form/QtTestApp.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "link/Version.h"
+#include "base/Version.h"
 #include "tests/form/BuiltProgram.h"
 
 namespace vek {

@@ -1,7 +1,7 @@
 // The repeater's command line: the link log and named lamp ports, and nothing it does not know.
 #include <gtest/gtest.h>
 
-#include "link/Version.h"
+#include "base/Version.h"
 #include "repeater/app/RepeaterOptions.h"
 
 namespace vek {

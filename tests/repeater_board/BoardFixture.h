@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Scheduler.h"
+#include "base/qt/QtWorkerThreads.h"
 #include "form/Form.h"
-#include "form/Scheduler.h"
-#include "form/qt/QtWorkerThreads.h"
 #include "link/BoutState.h"
 #include "link/PicturePath.h"
 #include "link/WireMessages.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "base/DataFolders.h"
+#include "base/qt/QtScheduler.h"
+#include "base/qt/QtWorkerThreads.h"
 #include "form/Form.h"
 #include "form/qt/QtPictures.h"
-#include "form/qt/QtScheduler.h"
-#include "form/qt/QtWorkerThreads.h"
 #include "link/BoutState.h"
-#include "link/DataFolders.h"
 #include "link/PicturePath.h"
 #include "link/StripLabels.h"
 #include "link/WireMessages.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "FakeFtdiBus.h"
-#include "form/Scheduler.h"
+#include "base/Scheduler.h"
 #include "link/BoutState.h"
 #include "repeater/lamps/RepeaterLampOutputs.h"
 #include "repeater/lamps/emulator/EmulatedLampBox.h"

@@ -2,8 +2,8 @@
 // it swallows.
 #include <gtest/gtest.h>
 
+#include "base/Scheduler.h"
 #include "form/Form.h"
-#include "form/Scheduler.h"
 #include "restperiod/RestPeriodWindow.h"
 
 namespace vek {

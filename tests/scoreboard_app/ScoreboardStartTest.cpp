@@ -4,7 +4,7 @@
 
 #include <QUdpSocket>
 
-#include "link/Version.h"
+#include "base/Version.h"
 #include "scoreboard/app/ScoreboardOptions.h"
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "scoreboard/shell/LiveBoxLayout.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteSource.h"
+#include "base/WorkerThreads.h"
 #include "form/Form.h"
-#include "form/WorkerThreads.h"
 #include "link/BoutState.h"
-#include "link/ByteSource.h"
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "scoreboard/loader/SheetLoader.h"
 #include "scoreboard/loader/SheetWindowSet.h"

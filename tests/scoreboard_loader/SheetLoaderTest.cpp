@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "form/qt/QtWorkerThreads.h"
+#include "base/qt/QtWorkerThreads.h"
 #include "scoreboard/loader/SheetLoader.h"
 #include "scoreboard/pool/PoolLayouts.h"
 #include "scoreboard/shell/LiveBoxLayout.h"

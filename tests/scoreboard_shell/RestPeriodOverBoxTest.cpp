@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/ByteSource.h"
+#include "base/Scheduler.h"
 #include "form/Form.h"
-#include "form/Scheduler.h"
 #include "link/BoutDecoder.h"
 #include "link/BoutState.h"
 #include "link/BoutStateDispatcher.h"
-#include "link/ByteSource.h"
 #include "link/WireMessages.h"
 #include "scoreboard/shell/LiveBox.h"
 #include "scoreboard/shell/LiveBoxLayout.h"

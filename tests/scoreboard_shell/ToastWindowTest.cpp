@@ -2,8 +2,8 @@
 // call, a second toast over the first, and dismissal by click and by Enter, on the manual clock.
 #include <gtest/gtest.h>
 
+#include "base/Scheduler.h"
 #include "form/Form.h"
-#include "form/Scheduler.h"
 #include "scoreboard/shell/ToastWindow.h"
 
 namespace vek {

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "link/ByteSource.h"
+#include "base/ByteSource.h"
 #include "scoreboard/sheets/ScoreSheet.h"
 #include "scoreboard/sheets/SheetFields.h"
 #include "scoreboard/sheets/SheetReader.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Text1252.h"
 #include "link/BoutDecoder.h"
 #include "link/BoutState.h"
-#include "link/Text1252.h"
 
 namespace vek {
 namespace {

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include "base/ByteSource.h"
 #include "link/BoutDecoder.h"
-#include "link/ByteSource.h"
 #include "link/WireMessages.h"
 #include "scoreboard/sheets/SheetReader.h"
 #include "tests/form/QtTestApp.h"

@@ -7,10 +7,10 @@
 #include <memory>
 #include <tuple>
 
+#include "base/qt/QtEventPump.h"
 #include "link/BoutDecoder.h"
 #include "link/BoutState.h"
 #include "link/StripClient.h"
-#include "link/qt/QtEventPump.h"
 #include "link/qt/QtStripSockets.h"
 #include "tests/form/QtTestApp.h"
 #include "tests/link_qt/FreePorts.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "link/Version.h"
+#include "base/Version.h"
 
 namespace vek {
 namespace {

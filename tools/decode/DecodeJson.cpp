@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "base/ByteSource.h"
 #include "link/BoutDecoder.h"
 #include "link/BoutState.h"
-#include "link/ByteSource.h"
 #include "link/record/StreamRecording.h"
 
 namespace vek {

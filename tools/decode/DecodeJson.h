@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteSource.h"
 #include "form/Form.h"
 #include "link/BoutDecoder.h"
-#include "link/ByteSource.h"
 #include "scoreboard/sheets/SheetJson.h"  // SheetJson, for the sheet command
 
 namespace vek {

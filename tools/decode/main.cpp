@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Version.h"
 #include "link/StripLabels.h"
-#include "link/Version.h"
 #include "platform/SignalStop.h"
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "scoreboard/loader/SheetPreview.h"

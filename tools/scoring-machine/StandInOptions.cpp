@@ -9,8 +9,8 @@
 #include <initializer_list>
 #include <set>
 
+#include "base/Version.h"
 #include "link/StripLabels.h"
-#include "link/Version.h"
 
 namespace vek {
 namespace {

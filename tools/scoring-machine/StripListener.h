@@ -5,8 +5,8 @@
 #include <QObject>
 #include <cstdint>
 
+#include "base/qt/QtEventPump.h"
 #include "link/StripClient.h"
-#include "link/qt/QtEventPump.h"
 #include "link/qt/QtStripSockets.h"
 
 namespace vek {

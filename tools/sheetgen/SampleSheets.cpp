@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "link/Text1252.h"
+#include "base/Text1252.h"
 
 namespace vek {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "form/qt/QtScheduler.h"
-#include "link/Version.h"
+#include "base/Version.h"
+#include "base/qt/QtScheduler.h"
 #include "repeater/lamps/RepeaterLampOutputs.h"
 #include "repeater/lamps/emulator/EmulatedLampBox.h"
 #include "repeater/lamps/ftdi/LibFtdiBus.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "form/Scheduler.h"
+#include "base/Scheduler.h"
 #include "repeater/lamps/LampBoxKind.h"
 #include "repeater/lamps/serial/SerialPortCatalogue.h"
 

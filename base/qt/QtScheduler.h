@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <unordered_map>
 
-#include "form/Scheduler.h"
+#include "base/Scheduler.h"
 
 namespace vek {
 

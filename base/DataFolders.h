@@ -10,6 +10,9 @@
 
 namespace vek {
 
+// The strip names file of the data root.
+inline constexpr const char* kStripNamesFileName = "StripNames.vek";
+
 struct DataFolders {
     std::string DataRoot;        // <application folder>/NetRepData/
     std::string GraphicsFolder;  // <application folder>/NetRepData/graphics/

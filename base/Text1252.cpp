@@ -1,5 +1,5 @@
 // Windows-1252 to UTF-8 and back, for the single-byte text of the scoring machine.
-#include "link/Text1252.h"
+#include "base/Text1252.h"
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "link/RegularFile.h"
+#include "base/RegularFile.h"
 
 namespace vek {
 namespace {

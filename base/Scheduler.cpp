@@ -1,5 +1,5 @@
 // The manual clock: a queue of due calls ordered by time.
-#include "form/Scheduler.h"
+#include "base/Scheduler.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Local data folders under the application folder.
-#include "link/DataFolders.h"
+#include "base/DataFolders.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,8 +8,6 @@
 #if __has_include(<unistd.h>)
 #include <unistd.h>
 #endif
-
-#include "link/StripLabels.h"
 
 namespace vek {
 

@@ -1,5 +1,5 @@
 // Single-shot QTimers, one per armed call.
-#include "form/qt/QtScheduler.h"
+#include "base/qt/QtScheduler.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "link/DataFolders.h"
+#include "base/DataFolders.h"
 
 #if __has_include(<sys/wait.h>)
 #include <sys/wait.h>

@@ -1,5 +1,5 @@
 // The default 32-bit read of every byte source, and the in-memory source.
-#include "link/ByteSource.h"
+#include "base/ByteSource.h"
 
 #include <algorithm>
 #include <array>

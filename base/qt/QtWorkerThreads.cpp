@@ -1,5 +1,5 @@
 // Worker threads started on demand, up to a bound, with results posted to the owner's thread.
-#include "form/qt/QtWorkerThreads.h"
+#include "base/qt/QtWorkerThreads.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -10,8 +10,8 @@
 #include <memory>
 #include <mutex>
 
-#include "QtTestApp.h"
-#include "form/qt/QtWorkerThreads.h"
+#include "base/qt/QtWorkerThreads.h"
+#include "tests/form/QtTestApp.h"
 #include "tests/link_qt/WaitUntil.h"
 
 namespace vek {

@@ -3,7 +3,7 @@
 
 #include <QCoreApplication>
 
-#include "link/EventPump.h"
+#include "base/EventPump.h"
 
 namespace vek {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "form/WorkerThreads.h"
+#include "base/WorkerThreads.h"
 
 namespace vek {
 

@@ -1,5 +1,5 @@
 // Reading a received path as a regular file only.
-#include "link/RegularFile.h"
+#include "base/RegularFile.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
