@@ -20,6 +20,7 @@ struct IdentityGroup {
     std::string LogoFile;
     SideIdentity Left;
     SideIdentity Right;
+    friend bool operator==(const IdentityGroup&, const IdentityGroup&) = default;
 };
 
 struct StatusGroup {
@@ -39,6 +40,7 @@ struct StatusGroup {
     std::int16_t MatchRight = 0;
     std::int16_t Weapon = 0;  // 0 foil, 1 epee, 2 sabre
     std::int16_t StatusSound = 0;
+    friend bool operator==(const StatusGroup&, const StatusGroup&) = default;
 };
 
 // The eight flags of the lamp byte.
@@ -58,6 +60,7 @@ struct TouchGroup {
     std::uint8_t TouchLamps = 0;
     LampState Lamps;
     std::int16_t TouchSound = 0;
+    friend bool operator==(const TouchGroup&, const TouchGroup&) = default;
 };
 
 struct ClockGroup {
@@ -68,6 +71,7 @@ struct ClockGroup {
     bool ScoringDisarmed = false;
     std::int16_t ClockSound = 0;
     CardState NonCombat = CardState::None;
+    friend bool operator==(const ClockGroup&, const ClockGroup&) = default;
 };
 
 // One per program. A default-constructed state holds the start-up values; the fields the
@@ -84,6 +88,7 @@ struct BoutState {
     // Program side: how received paths are used, and whether an identity message decided it.
     PicturePathMode PicturePath = PicturePathMode::None;
     bool PicturePathDecided = false;
+    friend bool operator==(const BoutState&, const BoutState&) = default;
 };
 
 // The board reset values: applied when the connection closes or the strip changes. The

@@ -156,6 +156,57 @@ TEST(BoutState, ResetRestoresTheIdleValuesAndClearsOnlyTheDecision) {
     EXPECT_EQ(idle.Status.FormatPeriods, 1);
 }
 
+// Every field away from its default value, nested groups included: a reset that forgets a
+// field leaves it here.
+BoutState EverythingSet() {
+    BoutState state;
+    const auto side = [](const std::string& who) {
+        return SideIdentity{who + " name",      who + " country",  who + " club",
+                            who + " photo.jpg", who + " flag.png", who + " club logo.png"};
+    };
+    state.Identity = {6, "logo.jpg", side("left"), side("right")};
+    StatusGroup& s = state.Status;
+    s.ClockWhite = s.SoundOn = false;
+    s.PriorityLeft = s.PriorityRight = true;
+    s.CardLeft = CardState::Red;
+    s.CardRight = CardState::Yellow;
+    s.FormatPeriods = 3;
+    s.TeamRound = 9;
+    s.SidesSwapped = s.ByteBBit7 = true;
+    s.ScoreLeft = 5;
+    s.ScoreRight = 7;
+    s.MatchLeft = 1;
+    s.MatchRight = 2;
+    s.Weapon = 2;
+    s.StatusSound = 3;
+    state.Touch = {0xFF, UnpackLamps(0xFF), 4};
+    state.Clock = {0, 5, 12, 3, true, 8, CardState::Red};
+    state.DisplaySwapped = true;
+    state.PicturePath = PicturePathMode::DataFolder;
+    state.PicturePathDecided = true;
+    return state;
+}
+
+TEST(BoutState, ResetGivesTheStartUpStateButForTheFieldsItLeaves) {
+    const BoutState before = EverythingSet();
+    BoutState expected;
+    expected.Identity = before.Identity;
+    expected.Identity.MatchType = 0;
+    expected.Status.TeamRound = before.Status.TeamRound;
+    expected.Status.StatusSound = before.Status.StatusSound;
+    expected.Touch.TouchSound = before.Touch.TouchSound;
+    expected.Clock.ClockSound = before.Clock.ClockSound;
+    expected.PicturePath = before.PicturePath;
+
+    BoutState state = before;
+    ResetBoutState(state);
+    EXPECT_EQ(state.Identity, expected.Identity);
+    EXPECT_EQ(state.Status, expected.Status);
+    EXPECT_EQ(state.Touch, expected.Touch);
+    EXPECT_EQ(state.Clock, expected.Clock);
+    EXPECT_TRUE(state == expected) << "a program-side field";
+}
+
 TEST(BoutState, ClockTextOfBothPrograms) {
     struct Case {
         int minutes, seconds, hundredths;
