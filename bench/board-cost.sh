@@ -23,7 +23,9 @@
 # VEK_BUILD_DIR picks another build folder (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib/programs.sh
 
+script_name=board-cost
 build=${VEK_BUILD_DIR:-build}
 seconds=30
 settle=5
@@ -88,90 +90,26 @@ feeds=("idle 0 0" "clock-10/s 10 2000" "clock-100/s 100 2000")
 screen=1920x1080
 pool=16
 
-for tool in Xvfb python3 timeout; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "board-cost: $tool is missing (scripts/deps.sh installs it)" >&2
-        exit 77
-    fi
-done
+need_tools Xvfb python3 timeout
 bin=$(cd "$build/bin" && pwd)
-for program in VekRepeater VekScoreboard vek-scoring-machine; do
-    if [ ! -x "$bin/$program" ]; then
-        echo "board-cost: $bin/$program is not built" >&2
-        exit 77
-    fi
-done
+need_built VekRepeater VekScoreboard vek-scoring-machine
 
-rm -rf "$out"
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
+out=$(fresh_folder "$out")
 data=$out/VekTVdata
 hz=$(getconf CLK_TCK)
 
-pids=()
-stop_all() {
-    local pid
-    for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    pids=()
-}
-trap stop_all EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+stop_all_at_exit
 
-note() { echo "board-cost: $*" >&2; }
-fail() {
-    echo "board-cost: $*" >&2
-    exit 1
-}
-
-# Waits up to $2 seconds for the command $1 to succeed.
-wait_for() {
-    local deadline=$((SECONDS + $2))
-    until eval "$1"; do
-        ((SECONDS < deadline)) || fail "timed out waiting for: $1"
-        sleep 0.1
-    done
-}
-
-# Starts a command bounded by `timeout`, in the background; its pid goes to `pids`, the pid of
-# the program itself to the variable named $1.
+# What `start` gives a program.
 limit=$((settle + seconds + 300))
-app='' xvfb=''
-start() {
-    local name=$1
-    shift
-    timeout --kill-after=10 "$limit" "$@" &
-    local pid=$!
-    pids+=("$pid")
-    local child=
-    for _ in $(seq 100); do
-        child=$(awk '{ print $1 }' "/proc/$pid/task/$pid/children" 2>/dev/null) || true
-        [ -n "$child" ] && break
-        sleep 0.05
-    done
-    printf -v "$name" '%s' "${child:-$pid}"
-}
+app_program='' xvfb_program=''
 
 # A virtual display of the screen's size on a free display number, which it writes to the file
-# $1 once it takes clients; its name in `display`, its server's pid in `xvfb`.
+# $1 once it takes clients; its name in `display`, its server's pid in `xvfb_program`.
 new_display() {
     start xvfb Xvfb -displayfd 3 -screen 0 "${screen}x24" -br -nolisten tcp 3>"$1"
     wait_for "[ -s '$1' ]" 20
     display=:$(head -n 1 "$1")
-}
-
-# The repeater's folder for the run $1: the program beside its own data folder, whose settings
-# file holds the strip (the repeater has no other way to be given one).
-repeater_folder() {
-    local folder=$1/repeater
-    mkdir -p "$folder/NetRepData"
-    ln "$bin/VekRepeater" "$folder/VekRepeater" 2>/dev/null || cp "$bin/VekRepeater" "$folder/"
-    cp -r "$bin/NetRepData/sounds" "$folder/NetRepData/"
-    local lines=(on_saber.wav buzz1.wav buzz1.wav "Clock start beep.wav" "Clock Stop beep.wav"
-        cash1.wav cash2.wav pop.wav voltage.wav bell1.wav Blip.wav off_saber.wav
-        7 1 888 "${strip[repeater]}" True 1 True)
-    printf '"%s"\r\n' "${lines[@]}" >"$folder/NetRepData/sounds/sounds.vek"
 }
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -187,7 +125,6 @@ sound_ticks() {
 }
 pss_kb() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
 now_ns() { date +%s%N; }
-running() { kill -0 "$1" 2>/dev/null && [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" != Z ]; }
 
 # One run: program $1, feed $2 (name, rate, lamp interval), run number $3. Appends a line to
 # runs.tsv: program, feed, run, program CPU %, display server CPU %, PSS kB, and the share of
@@ -206,7 +143,7 @@ measure() {
         >"$dir/machine.out" 2>"$dir/machine.err"
     wait_for "grep -q 'feed: ' '$dir/machine.err'" 60
     if [ "$program" = repeater ]; then
-        repeater_folder "$dir"
+        repeater_folder "$dir" "${strip[repeater]}"
         start app env DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$dir/runtime" \
             SDL_AUDIODRIVER=dummy "$dir/repeater/VekRepeater" >"$dir/program.out" \
             2>"$dir/program.err"
@@ -217,20 +154,20 @@ measure() {
     fi
     wait_for "grep -q 'greeted' '$dir/machine.err'" 60
     sleep "$settle"
-    running "$app" || fail "$program stopped during the settle time (see $dir/program.err)"
+    running "$app_program" || fail "$program stopped during the settle time (see $dir/program.err)"
 
     local app0 x0 s0 t0 app1 x1 s1 t1 pss
-    app0=$(cpu_ticks "$app")
-    x0=$(cpu_ticks "$xvfb")
-    s0=$(sound_ticks "$app")
+    app0=$(cpu_ticks "$app_program")
+    x0=$(cpu_ticks "$xvfb_program")
+    s0=$(sound_ticks "$app_program")
     t0=$(now_ns)
     sleep "$seconds"
-    app1=$(cpu_ticks "$app")
-    x1=$(cpu_ticks "$xvfb")
-    s1=$(sound_ticks "$app")
+    app1=$(cpu_ticks "$app_program")
+    x1=$(cpu_ticks "$xvfb_program")
+    s1=$(sound_ticks "$app_program")
     t1=$(now_ns)
-    pss=$(pss_kb "$app")
-    running "$app" || fail "$program stopped during the window (see $dir/program.err)"
+    pss=$(pss_kb "$app_program")
+    running "$app_program" || fail "$program stopped during the window (see $dir/program.err)"
     grep -q 'greeted' "$dir/machine.err" || fail "$program never took the bout"
     awk -v p="$program" -v f="$feed" -v r="$run" -v a=$((app1 - app0)) -v x=$((x1 - x0)) \
         -v ns=$((t1 - t0)) -v hz="$hz" -v pss="$pss" -v sd=$((s1 - s0)) 'BEGIN {

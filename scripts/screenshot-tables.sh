@@ -7,11 +7,7 @@
 # VEK_BUILD_DIR picks another build folder (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib/build.sh
 
 build=${VEK_BUILD_DIR:-build}
-out=${1:-$build/screenshots}
-if [ ! -x "$build/bin/vek-table-window-shots" ]; then
-    cmake -S . -B "$build" -G Ninja >/dev/null
-    cmake --build "$build" -j2 --target vek-table-window-shots
-fi
-QT_QPA_PLATFORM=offscreen "$build/bin/vek-table-window-shots" "$out"
+offscreen_shots vek-table-window-shots "${1:-}"

@@ -14,6 +14,9 @@
 # demo first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib/build.sh
+. scripts/lib/programs.sh
+script_name=screenshot
 
 program=${1:-}
 case $program in
@@ -94,22 +97,7 @@ trap stop EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-if [ ! -x "$build/bin/$binary" ] || [ ! -x "$build/bin/vek-scoring-machine" ]; then
-    cmake -S . -B "$build" -G Ninja >/dev/null
-    cmake --build "$build" -j2 --target "$binary" vek-scoring-machine
-fi
-
-# Waits up to $2 seconds for the command $1 to succeed.
-wait_for() {
-    local deadline=$((SECONDS + $2))
-    until eval "$1"; do
-        if ((SECONDS >= deadline)); then
-            echo "screenshot: timed out waiting for: $1" >&2
-            exit 1
-        fi
-        sleep 0.1
-    done
-}
+build_missing "$binary" vek-scoring-machine
 
 # The demo's pictures and pool sheet: the stand-in writes them into its data folder as it
 # starts, and the sheet as the first bout begins. Served on a strip no client listens for.

@@ -21,7 +21,9 @@
 # VEK_BUILD_DIR picks another build folder (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib/programs.sh
 
+script_name=soak
 build=${VEK_BUILD_DIR:-build}
 short=0
 out=
@@ -58,39 +60,19 @@ rate=5000
 strip=731
 udp_port=$((65536 - 2 * strip))
 
-for tool in Xvfb import compare mosquitto mosquitto_sub curl python3; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "soak: $tool is missing (scripts/deps.sh installs it)" >&2
-        exit 77
-    fi
-done
+need_tools Xvfb import compare mosquitto mosquitto_sub curl python3
 bin=$(cd "$build/bin" && pwd)
-for program in VekRepeater VekScoreboard vek-hub vek-scoring-machine vek-lampbox-emulator; do
-    if [ ! -x "$bin/$program" ]; then
-        echo "soak: $bin/$program is not built" >&2
-        exit 77
-    fi
-done
+need_built VekRepeater VekScoreboard vek-hub vek-scoring-machine vek-lampbox-emulator
 
-rm -rf "$out"
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
+out=$(fresh_folder "$out")
 data=$out/VekTVdata
 mkdir -p "$data"
 
-pids=()
-stop() {
-    local pid
-    for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-}
-trap stop EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+stop_all_at_exit
 
-note() { echo "soak: $*" >&2; }
+# As the library's fail, saying too which programs of the run still run.
 fail() {
-    echo "soak: $*" >&2
+    note "$*"
     local p pid_var
     for p in repeater scoreboard hub; do
         pid_var=${p}_run_program
@@ -98,15 +80,6 @@ fail() {
         if running "${!pid_var}"; then note "$p still runs"; else note "$p is no longer running"; fi
     done
     exit 1
-}
-
-# Waits up to $2 seconds for the command $1 to succeed.
-wait_for() {
-    local deadline=$((SECONDS + $2))
-    until eval "$1"; do
-        ((SECONDS < deadline)) || fail "timed out waiting for: $1"
-        sleep 0.1
-    done
 }
 
 free_port() {
@@ -120,24 +93,8 @@ udp_listeners() {
     awk -v p=":$hex" '$2 ~ p"$" { n++ } END { print n + 0 }' /proc/net/udp
 }
 
-# Starts a command bounded by `timeout`, in the background; its pid goes to `pids` and to
-# the variable named $1, the pid of the program itself to the variable named $1_program.
+# What `start` gives a program.
 limit=$((short ? 1800 : 7200))
-start() {
-    local name=$1
-    shift
-    timeout --kill-after=10 "$limit" "$@" &
-    local pid=$!
-    pids+=("$pid")
-    printf -v "$name" '%s' "$pid"
-    local child=
-    for _ in $(seq 100); do
-        child=$(cat "/proc/$pid/task/$pid/children" 2>/dev/null | awk '{ print $1 }') || true
-        [ -n "$child" ] && break
-        sleep 0.05
-    done
-    printf -v "${name}_program" '%s' "${child:-$pid}"
-}
 
 # A virtual display of the size $2 in the variable named $1.
 display_no=99
@@ -163,25 +120,12 @@ broker() {
     printf -v "$1" '%s' "$port"
 }
 
-# The repeater's folder for run $1: the program beside its own data folder, whose settings
-# file holds the strip (the repeater has no other way to be given one).
-repeater_folder() {
-    local folder=$out/$1/repeater
-    mkdir -p "$folder/NetRepData"
-    ln "$bin/VekRepeater" "$folder/VekRepeater" 2>/dev/null || cp "$bin/VekRepeater" "$folder/"
-    cp -r "$bin/NetRepData/sounds" "$folder/NetRepData/"
-    local lines=(on_saber.wav buzz1.wav buzz1.wav "Clock start beep.wav" "Clock Stop beep.wav"
-        cash1.wav cash2.wav pop.wav voltage.wav bell1.wav Blip.wav off_saber.wav
-        7 1 888 "$strip" True 1 True)
-    printf '"%s"\r\n' "${lines[@]}" >"$folder/NetRepData/sounds/sounds.vek"
-}
-
 # The three programs of run $1 on the displays and the broker given, link logs in the run's
 # folder; each keeps its own runtime folder, so the two display programs both take the strip.
 programs() {
     local run=$1 repeater_display=$2 scoreboard_display=$3 mqtt_port=$4
     local dir=$out/$run
-    repeater_folder "$run"
+    repeater_folder "$dir" "$strip"
     mkdir -p "$dir/runtime-repeater" "$dir/runtime-scoreboard" "$dir/runtime-hub"
     chmod 700 "$dir"/runtime-*
     http_port=$(free_port)
@@ -331,8 +275,6 @@ sample_rss() {
         rss_after[$1.$p]=$(awk '/^VmRSS:/ { print $2 }' "/proc/${!pid_var}/status" 2>/dev/null || echo -)
     done
 }
-running() { kill -0 "$1" 2>/dev/null && [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" != Z ]; }
-
 # A picture of display $1 into $2 once two pictures in a row are the same.
 steady_picture() {
     local display=$1 png=$2 previous=$2.previous.png deadline=$((SECONDS + 30))
