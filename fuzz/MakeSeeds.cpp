@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "link/WireMessages.h"
+#include "sheets/SheetWriter.h"
 #include "tools/sheetgen/SampleSheets.h"
-#include "tools/sheetgen/SheetWriter.h"
 
 namespace vek {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/ByteSource.h"
-#include "scoreboard/sheets/SheetEncoding.h"
-#include "scoreboard/sheets/SheetReader.h"
+#include "sheets/SheetEncoding.h"
+#include "sheets/SheetReader.h"
 
 namespace vek {
 namespace {

@@ -16,9 +16,9 @@
 
 #include "bench/common/BoardBench.h"
 #include "form/qt/FormView.h"
+#include "sheets/SheetWriter.h"
 #include "tests/scoreboard_loader/HeadlessSheetWindows.h"
 #include "tools/sheetgen/SampleSheets.h"
-#include "tools/sheetgen/SheetWriter.h"
 
 namespace vek {
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "base/ByteSource.h"
-#include "scoreboard/sheets/SheetJson.h"
+#include "sheets/SheetJson.h"
 
 namespace vek {
 namespace {

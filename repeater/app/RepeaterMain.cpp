@@ -4,9 +4,9 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "artwork/RepeaterArtwork.h"
 #include "base/Twips.h"
 #include "repeater/board/BackView.h"
-#include "repeater/board/artwork/RepeaterArtwork.h"
 
 namespace vek {
 namespace {

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <utility>
 
-#include "repeater/board/BoardAssets.h"
+#include "artwork/BoardAssets.h"
 #include "repeater/board/BoardColours.h"
 #include "restperiod/RestPeriodWindow.h"
 

@@ -16,9 +16,9 @@
 #include "link/BoutState.h"
 #include "link/PicturePath.h"
 #include "link/WireMessages.h"
-#include "link/pictures/ReceivedPictures.h"
 #include "repeater/board/BoardServices.h"
 #include "repeater/board/RepeaterLayout.h"
+#include "repeater/pictures/ReceivedPictures.h"
 
 namespace vek {
 

@@ -1,5 +1,5 @@
 // `RepeatVek1024x768`: the board laid out for a 1024 x 768 screen, as form data.
-#include "repeater/board/BoardAssets.h"
+#include "artwork/BoardAssets.h"
 #include "repeater/board/BoardColours.h"
 #include "repeater/board/RepeaterLayout.h"
 

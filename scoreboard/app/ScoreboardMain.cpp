@@ -1,8 +1,8 @@
 // Start-up, quit and the wiring of the scoreboard's parts.
 #include "scoreboard/app/ScoreboardMain.h"
 
+#include "artwork/RepeaterArtwork.h"
 #include "base/Twips.h"
-#include "repeater/board/artwork/RepeaterArtwork.h"
 #include "scoreboard/pool/PoolLayouts.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/shell/QuitKey.h"

@@ -27,7 +27,6 @@
 #include "platform/WorkArea.h"
 #include "scoreboard/loader/SheetLoader.h"
 #include "scoreboard/loader/SheetWindowSet.h"
-#include "scoreboard/sheets/ScoreSheet.h"
 #include "scoreboard/shell/BlackBackground.h"
 #include "scoreboard/shell/ControlWindow.h"
 #include "scoreboard/shell/LiveBox.h"
@@ -38,6 +37,7 @@
 #include "scoreboard/shell/SheetWindows.h"
 #include "scoreboard/shell/ToastWindow.h"
 #include "scoreboard/team/TeamSheet.h"
+#include "sheets/ScoreSheet.h"
 
 namespace vek {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "scoreboard/pool/PoolSheet.h"
-#include "scoreboard/sheets/SheetReader.h"
+#include "sheets/SheetReader.h"
 
 namespace vek {
 namespace {

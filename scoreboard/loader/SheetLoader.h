@@ -15,10 +15,10 @@
 #include "link/BoutState.h"
 #include "link/BoutStateDispatcher.h"
 #include "link/PicturePath.h"
-#include "scoreboard/sheets/ScoreSheet.h"
 #include "scoreboard/shell/LiveBox.h"
 #include "scoreboard/shell/SheetWindows.h"
 #include "scoreboard/table/TableSheet.h"
+#include "sheets/ScoreSheet.h"
 
 namespace vek {
 

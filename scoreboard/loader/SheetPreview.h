@@ -12,9 +12,9 @@
 #include "link/BoutState.h"
 #include "scoreboard/loader/SheetLoader.h"
 #include "scoreboard/loader/SheetWindowSet.h"
-#include "scoreboard/sheets/ScoreSheet.h"
 #include "scoreboard/shell/LiveBox.h"
 #include "scoreboard/shell/SheetWindows.h"
+#include "sheets/ScoreSheet.h"
 
 namespace vek {
 

@@ -8,10 +8,10 @@
 
 #include "form/Form.h"
 #include "scoreboard/loader/SheetLoader.h"
-#include "scoreboard/sheets/ScoreSheet.h"
 #include "scoreboard/shell/SheetWindows.h"
 #include "scoreboard/table/TableSheet.h"
 #include "scoreboard/team/TeamSheet.h"
+#include "sheets/ScoreSheet.h"
 
 namespace vek {
 

@@ -7,14 +7,13 @@
 #include <string_view>
 #include <utility>
 
+#include "scoreboard/shell/LiveBoxCaption.h"
+
 namespace vek {
 namespace {
 
 // A pool of 16 has 120 bouts: the last of the 121 slots never holds a score.
 constexpr int kScoredBoutSlots = kPoolBoutSlots - 1;
-
-// The caption of `fraBox` starts with this prefix before the strip label.
-constexpr int kStripPrefixLength = 14;
 
 // Far beyond any sum of scores, small enough that the ranking key cannot overflow.
 constexpr std::int64_t kValueLimit = 1'000'000'000'000;
@@ -50,18 +49,6 @@ constexpr std::array<const char*, 6> kUpcomingBoxes = {"NowRt",  "NowLt",  "Next
 constexpr std::array<const char*, 4> kResultLabels = {"TS", "TR", "Ind", "Pl"};
 
 }  // namespace
-
-std::string StripLabelFromCaption(const std::string& caption) {
-    // Count characters, not bytes: the label after the prefix may hold any character.
-    int characters = 0;
-    for (std::size_t at = 0; at < caption.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(caption[at]);
-        if ((byte & 0xC0) == 0x80) continue;  // continues a character
-        if (characters == kStripPrefixLength) return caption.substr(at);
-        ++characters;
-    }
-    return {};
-}
 
 PoolSheet::PoolSheet(Form& window, ScoreSheetState& sheet, CaptionSource liveBoxCaption)
     : window_(window),

@@ -10,7 +10,7 @@
 #include "form/Form.h"
 #include "form/FormTypes.h"
 #include "scoreboard/pool/PoolLayouts.h"
-#include "scoreboard/sheets/ScoreSheet.h"
+#include "sheets/ScoreSheet.h"
 
 namespace vek {
 
@@ -28,10 +28,6 @@ struct PoolRank {
 
     friend auto operator<=>(const PoolRank&, const PoolRank&) = default;
 };
-
-// The strip label in a live box caption: the text after "Vek-TV Strip #", that is from the
-// 15th character on; empty for a caption of 14 characters or fewer.
-std::string StripLabelFromCaption(const std::string& caption);
 
 // The pool sheet on one pool window. `window` and `sheet` must outlive it; `liveBoxCaption`
 // reads the caption of `fraBox` in the window that holds the live box (which may be another

@@ -6,22 +6,11 @@
 namespace vek {
 namespace {
 
-constexpr std::string_view kBoxCaptionPrefix = "Vek-TV Strip #";
 // Strips above this number have no ports a scoring machine would use.
 constexpr int kHighestStripNumber = 1023;
 constexpr int kDefaultToastInterval = 0;  // the toast's own ten seconds
 
 }  // namespace
-
-std::string ConnectingBoxCaption(std::string_view stripText) {
-    return std::string(kBoxCaptionPrefix) + std::string(stripText);
-}
-
-std::string ConnectedBoxCaption(std::string_view stripText, int stripNumber) {
-    std::string caption = std::string(kBoxCaptionPrefix) + " " + std::string(stripText);
-    if (!ReadStripNumberText(stripText)) caption += " (" + std::to_string(stripNumber) + ")";
-    return caption;
-}
 
 ScoreboardLink::ScoreboardLink(ScoreboardLinkParts parts)
     : parts_(std::move(parts)),

@@ -13,6 +13,7 @@
 #include "link/StripLabels.h"
 #include "link/StripSockets.h"
 #include "scoreboard/shell/ControlWindow.h"
+#include "scoreboard/shell/LiveBoxCaption.h"
 #include "scoreboard/shell/ToastWindow.h"
 
 namespace vek {
@@ -21,11 +22,6 @@ namespace vek {
 inline constexpr std::string_view kPortConflictTitle = "Port Conflict";
 inline constexpr std::string_view kPortConflictMessage =
     "Port in use: Selected strip can't be loaded";
-
-// The caption of `fraBox` when the operator connects ("Vek-TV Strip #12"), and once the strip
-// is connected ("Vek-TV Strip # 12", "Vek-TV Strip # A1 (128)").
-std::string ConnectingBoxCaption(std::string_view stripText);
-std::string ConnectedBoxCaption(std::string_view stripText, int stripNumber);
 
 // What the link asks of the rest of the scoreboard.
 class ScoreboardLinkHost {

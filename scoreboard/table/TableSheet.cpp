@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "scoreboard/pool/PoolSheet.h"
+#include "scoreboard/shell/LiveBoxCaption.h"
 #include "scoreboard/table/TableLayouts.h"
 
 namespace vek {

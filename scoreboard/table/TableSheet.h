@@ -8,7 +8,7 @@
 #include <string>
 
 #include "form/Form.h"
-#include "scoreboard/sheets/ScoreSheet.h"
+#include "sheets/ScoreSheet.h"
 
 namespace vek {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "scoreboard/pool/PoolSheet.h"
+#include "scoreboard/shell/LiveBoxCaption.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/team/TeamLayouts.h"
 

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "form/Form.h"
-#include "scoreboard/sheets/ScoreSheet.h"
 #include "scoreboard/shell/LiveBox.h"
+#include "sheets/ScoreSheet.h"
 
 namespace vek {
 

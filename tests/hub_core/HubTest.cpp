@@ -13,13 +13,13 @@
 #include "base/qt/QtWorkerThreads.h"
 #include "hub/core/Hub.h"
 #include "link/WireMessages.h"
-#include "scoreboard/sheets/SheetJson.h"
+#include "sheets/SheetJson.h"
+#include "sheets/SheetWriter.h"
 #include "tests/form/QtTestApp.h"
 #include "tests/link_qt/FreePorts.h"
 #include "tests/link_qt/WaitUntil.h"
 #include "tools/scoring-machine/ClientHub.h"
 #include "tools/sheetgen/SampleSheets.h"
-#include "tools/sheetgen/SheetWriter.h"
 
 namespace vek {
 namespace {

@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "artwork/BoardAssets.h"
 #include "base/Scheduler.h"
 #include "base/qt/QtWorkerThreads.h"
 #include "form/Form.h"
 #include "link/BoutState.h"
 #include "link/PicturePath.h"
 #include "link/WireMessages.h"
-#include "link/pictures/ReceivedPictures.h"
-#include "repeater/board/BoardAssets.h"
 #include "repeater/board/BoardColours.h"
 #include "repeater/board/RepeaterBoard.h"
+#include "repeater/pictures/ReceivedPictures.h"
 #include "restperiod/RestPeriodWindow.h"
 #include "tests/form/QtTestApp.h"
 #include "tests/link/LinkTestSupport.h"

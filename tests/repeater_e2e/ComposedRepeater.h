@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "artwork/RepeaterArtwork.h"
 #include "base/DataFolders.h"
 #include "base/qt/QtScheduler.h"
 #include "base/qt/QtWorkerThreads.h"
@@ -19,13 +20,12 @@
 #include "link/PicturePath.h"
 #include "link/StripLabels.h"
 #include "link/WireMessages.h"
-#include "link/pictures/ReceivedPictures.h"
 #include "link/qt/QtStripSockets.h"
 #include "repeater/board/RepeaterBoard.h"
 #include "repeater/board/RepeaterLayout.h"
 #include "repeater/board/RepeaterLink.h"
-#include "repeater/board/artwork/RepeaterArtwork.h"
 #include "repeater/lamps/RepeaterLampOutputs.h"
+#include "repeater/pictures/ReceivedPictures.h"
 #include "repeater/sound/DSound.h"
 #include "repeater/sound/DefaultSounds.h"
 #include "repeater/sound/RepeaterSounds.h"

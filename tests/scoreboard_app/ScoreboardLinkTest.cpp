@@ -10,13 +10,13 @@
 #include "link/WireMessages.h"
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
+#include "sheets/SheetWriter.h"
 #include "tests/link_qt/ByteByByte.h"
 #include "tests/link_qt/WaitUntil.h"
 #include "tests/scoreboard_app/TestScoreboard.h"
 #include "tools/scoring-machine/Announcer.h"
 #include "tools/scoring-machine/ClientHub.h"
 #include "tools/sheetgen/SampleSheets.h"
-#include "tools/sheetgen/SheetWriter.h"
 
 namespace vek {
 namespace {

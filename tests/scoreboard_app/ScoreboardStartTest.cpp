@@ -9,10 +9,10 @@
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/shell/SheetWindowCommands.h"
+#include "sheets/SheetWriter.h"
 #include "tests/link_qt/WaitUntil.h"
 #include "tests/scoreboard_app/TestScoreboard.h"
 #include "tools/sheetgen/SampleSheets.h"
-#include "tools/sheetgen/SheetWriter.h"
 
 namespace vek {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "scoreboard/loader/SheetPreview.h"
+#include "sheets/SheetWriter.h"
 #include "tests/link_qt/WaitUntil.h"
 #include "tests/scoreboard_app/TestScoreboard.h"
 #include "tools/decode/DecodeJson.h"
 #include "tools/sheetgen/SampleSheets.h"
-#include "tools/sheetgen/SheetWriter.h"
 
 namespace vek {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "scoreboard/sheets/SheetEncoding.h"
-#include "scoreboard/sheets/SheetFields.h"
+#include "sheets/SheetEncoding.h"
+#include "sheets/SheetFields.h"
+#include "sheets/SheetWriter.h"
 #include "tests/scoreboard_loader/HeadlessSheetWindows.h"
 #include "tools/sheetgen/SampleSheets.h"
-#include "tools/sheetgen/SheetWriter.h"
 
 namespace vek {
 namespace {

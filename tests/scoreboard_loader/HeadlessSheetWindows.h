@@ -17,10 +17,10 @@
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "scoreboard/loader/SheetLoader.h"
 #include "scoreboard/loader/SheetWindowSet.h"
-#include "scoreboard/sheets/ScoreSheet.h"
 #include "scoreboard/shell/LiveBox.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/shell/SheetWindows.h"
+#include "sheets/ScoreSheet.h"
 
 namespace vek::test {
 

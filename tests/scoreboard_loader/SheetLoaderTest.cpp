@@ -14,10 +14,10 @@
 #include "scoreboard/pool/PoolLayouts.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/table/TableLayouts.h"
+#include "sheets/SheetWriter.h"
 #include "tests/form/QtTestApp.h"
 #include "tests/link_qt/WaitUntil.h"
 #include "tools/sheetgen/SampleSheets.h"
-#include "tools/sheetgen/SheetWriter.h"
 
 namespace vek {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "form/Form.h"
 #include "scoreboard/pool/PoolSheet.h"
-#include "scoreboard/sheets/ScoreSheet.h"
 #include "scoreboard/shell/QuitKey.h"
+#include "sheets/ScoreSheet.h"
 #include "tests/scoreboard_pool/PoolTestWindow.h"
 #include "tools/sheetgen/SampleSheets.h"
 
@@ -429,15 +429,6 @@ TEST(PoolSheetBoutList, OnlyBoutsStillToFenceInFileOrder) {
 }
 
 TEST(PoolSheetUpdate, StripLabelTitlesAndBoutNumber) {
-    EXPECT_EQ(StripLabelFromCaption("Vek-TV Strip #12"), "12");
-    EXPECT_EQ(StripLabelFromCaption("Vek-TV Strip #??"), "??");
-    EXPECT_EQ(StripLabelFromCaption("Vek-TV Strip #"), "");
-    EXPECT_EQ(StripLabelFromCaption("Remote Vek-TV"), "");
-    EXPECT_EQ(StripLabelFromCaption("Vek-TV Strip #Piste \xC3\x89t\xC3\xA9"),
-              "Piste \xC3\x89t\xC3\xA9");
-    // Characters, not bytes, make the prefix.
-    EXPECT_EQ(StripLabelFromCaption("V\xC3\xA9k-TV Strip #7"), "7");
-
     Sheet sheet(Pool(4));
     sheet.window.Element("lblRefName").SetCaption("J. Referee");
     for (const char* title : {"lblRefNameTitle", "lblStartTimeTitle", "lblPoolTabTitle"}) {

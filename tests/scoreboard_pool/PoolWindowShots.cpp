@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <string>
 
+#include "artwork/RepeaterArtwork.h"
 #include "form/Form.h"
 #include "form/Picture.h"
-#include "repeater/board/artwork/RepeaterArtwork.h"
 #include "scoreboard/pool/PoolLayouts.h"
 #include "scoreboard/pool/PoolSheet.h"
 #include "scoreboard/shell/LiveBoxLayout.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "form/Form.h"
-#include "scoreboard/sheets/ScoreSheet.h"
 #include "scoreboard/table/TableLayouts.h"
 #include "scoreboard/table/TableSheet.h"
+#include "sheets/ScoreSheet.h"
 #include "tools/sheetgen/SampleSheets.h"
 
 namespace vek {

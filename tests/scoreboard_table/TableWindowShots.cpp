@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
+#include "artwork/RepeaterArtwork.h"
 #include "form/Form.h"
 #include "form/Picture.h"
-#include "repeater/board/artwork/RepeaterArtwork.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/table/TableLayouts.h"
 #include "scoreboard/table/TableSheet.h"

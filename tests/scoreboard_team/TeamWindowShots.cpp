@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <string>
 
+#include "artwork/RepeaterArtwork.h"
 #include "form/Form.h"
 #include "form/Picture.h"
-#include "repeater/board/artwork/RepeaterArtwork.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/team/TeamLayouts.h"
 #include "scoreboard/team/TeamSheet.h"

@@ -4,11 +4,11 @@
 
 #include <random>
 
-#include "scoreboard/sheets/SheetReader.h"
+#include "sheets/SheetReader.h"
+#include "sheets/SheetWriter.h"
 #include "tests/sheets/AllocationWatch.h"
 #include "tests/sheets/SheetTestSupport.h"
 #include "tools/sheetgen/SampleSheets.h"
-#include "tools/sheetgen/SheetWriter.h"
 
 namespace vek {
 namespace {

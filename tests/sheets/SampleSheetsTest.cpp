@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <set>
 
+#include "sheets/SheetWriter.h"
 #include "tools/sheetgen/SampleSheets.h"
-#include "tools/sheetgen/SheetWriter.h"
 
 namespace vek {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/ByteSource.h"
-#include "scoreboard/sheets/ScoreSheet.h"
-#include "scoreboard/sheets/SheetFields.h"
-#include "scoreboard/sheets/SheetReader.h"
+#include "sheets/ScoreSheet.h"
+#include "sheets/SheetFields.h"
+#include "sheets/SheetReader.h"
 
 namespace vek::test {
 

@@ -10,9 +10,9 @@
 #include "JoinBytes.h"
 #include "link/WireMessages.h"
 #include "link/record/StreamRecorder.h"
+#include "sheets/SheetWriter.h"
 #include "tests/link/LinkTestSupport.h"
 #include "tools/sheetgen/SampleSheets.h"
-#include "tools/sheetgen/SheetWriter.h"
 
 namespace vek {
 namespace {

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "link/WireMessages.h"
+#include "sheets/SheetWriter.h"
 #include "tools/decode/DecodeJson.h"
 #include "tools/sheetgen/SampleSheets.h"
-#include "tools/sheetgen/SheetWriter.h"
 
 #include "tests/form/BuiltProgram.h"
 

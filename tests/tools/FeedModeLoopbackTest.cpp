@@ -11,7 +11,7 @@
 #include "base/ByteSource.h"
 #include "link/BoutDecoder.h"
 #include "link/WireMessages.h"
-#include "scoreboard/sheets/SheetReader.h"
+#include "sheets/SheetReader.h"
 #include "tests/form/QtTestApp.h"
 #include "tests/link_qt/WaitUntil.h"
 #include "tools/scoring-machine/ClientHub.h"

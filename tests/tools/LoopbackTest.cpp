@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "link/BoutDecoder.h"
+#include "link/qt/StripListener.h"
 #include "link/record/StreamRecorder.h"
 #include "tests/form/QtTestApp.h"
 #include "tests/link_qt/FreePorts.h"
@@ -23,7 +24,6 @@
 #include "tools/scoring-machine/Recorder.h"
 #include "tools/scoring-machine/RecordingReplay.h"
 #include "tools/scoring-machine/ReplayRunner.h"
-#include "tools/scoring-machine/StripListener.h"
 
 namespace vek {
 namespace {

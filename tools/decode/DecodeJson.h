@@ -1,5 +1,5 @@
 // What the decode tool prints: each bout-state message as one JSON line, a score sheet as one
-// JSON document (scoreboard/sheets/SheetJson.h), both with the field names the programs use.
+// JSON document (sheets/SheetJson.h), both with the field names the programs use.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include "base/ByteSource.h"
 #include "form/Form.h"
 #include "link/BoutDecoder.h"
-#include "scoreboard/sheets/SheetJson.h"  // SheetJson, for the sheet command
+#include "sheets/SheetJson.h"  // SheetJson, for the sheet command
 
 namespace vek {
 

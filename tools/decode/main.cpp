@@ -14,12 +14,12 @@
 
 #include "base/Version.h"
 #include "link/StripLabels.h"
+#include "link/qt/StripListener.h"
 #include "platform/SignalStop.h"
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "scoreboard/loader/SheetPreview.h"
-#include "scoreboard/sheets/SheetReader.h"
+#include "sheets/SheetReader.h"
 #include "tools/decode/DecodeJson.h"
-#include "tools/scoring-machine/StripListener.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "sheets/SheetWriter.h"
 #include "tools/scoring-machine/DemoScript.h"
-#include "tools/sheetgen/SheetWriter.h"
 
 namespace vek {
 namespace {

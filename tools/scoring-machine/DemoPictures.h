@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "scoreboard/sheets/ScoreSheet.h"
+#include "sheets/ScoreSheet.h"
 #include "tools/scoring-machine/DemoFolder.h"
 
 namespace vek {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "link/WireMessages.h"
-#include "tools/sheetgen/SheetWriter.h"
+#include "sheets/SheetWriter.h"
 
 namespace vek {
 

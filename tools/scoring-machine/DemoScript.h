@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "link/WireMessages.h"
-#include "scoreboard/sheets/ScoreSheet.h"
+#include "sheets/ScoreSheet.h"
 #include "tools/scoring-machine/DemoFolder.h"
 
 namespace vek {

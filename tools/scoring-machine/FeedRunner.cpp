@@ -7,9 +7,9 @@
 
 #include "link/BoutState.h"
 #include "link/WireMessages.h"
+#include "sheets/SheetWriter.h"
 #include "tools/scoring-machine/DemoScript.h"
 #include "tools/sheetgen/SampleSheets.h"
-#include "tools/sheetgen/SheetWriter.h"
 
 namespace vek {
 FeedBout MakeFeedBout(const FeedPace& pace, const DemoFolder& folder) {

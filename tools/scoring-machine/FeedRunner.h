@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "scoreboard/sheets/ScoreSheet.h"
+#include "sheets/ScoreSheet.h"
 #include "tools/scoring-machine/ClientHub.h"
 #include "tools/scoring-machine/DemoFolder.h"
 

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include "tools/scoring-machine/StripListener.h"
+#include "link/qt/StripListener.h"
 
 namespace vek {
 

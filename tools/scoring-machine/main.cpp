@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/StripLabels.h"
+#include "link/qt/StripListener.h"
 #include "link/record/StreamRecording.h"
 #include "platform/SignalStop.h"
 #include "tools/decode/DecodeJson.h"
@@ -28,7 +29,6 @@
 #include "tools/scoring-machine/SoakRunner.h"
 #include "tools/scoring-machine/SoakScript.h"
 #include "tools/scoring-machine/StandInOptions.h"
-#include "tools/scoring-machine/StripListener.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "scoreboard/sheets/ScoreSheet.h"
+#include "sheets/ScoreSheet.h"
 
 namespace vek {
 

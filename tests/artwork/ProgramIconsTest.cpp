@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QImage>
 
-#include "repeater/board/artwork/ProgramIcons.h"
+#include "artwork/ProgramIcons.h"
 #include "tests/form/QtTestApp.h"
 
 namespace vek {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/ByteSource.h"
-#include "scoreboard/sheets/ScoreSheet.h"
-#include "scoreboard/sheets/SheetFields.h"
+#include "sheets/ScoreSheet.h"
+#include "sheets/SheetFields.h"
 
 namespace vek {
 

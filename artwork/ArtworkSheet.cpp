@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <cstdio>
 
-#include "repeater/board/artwork/ArtworkDrawing.h"
-#include "repeater/board/artwork/RepeaterArtwork.h"
+#include "artwork/ArtworkDrawing.h"
+#include "artwork/RepeaterArtwork.h"
 
 namespace vek {
 namespace {

@@ -4,7 +4,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
-#include "repeater/board/artwork/ArtworkDrawing.h"
+#include "artwork/ArtworkDrawing.h"
 
 namespace vek {
 namespace {

@@ -1,5 +1,5 @@
 // The typeface and painter set-up shared by all the artwork.
-#include "repeater/board/artwork/ArtworkDrawing.h"
+#include "artwork/ArtworkDrawing.h"
 
 #include <QLinearGradient>
 

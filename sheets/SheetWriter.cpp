@@ -1,10 +1,10 @@
 // The score-sheet writer: the file's bytes, and their safe replacement of the file on disk.
-#include "tools/sheetgen/SheetWriter.h"
+#include "sheets/SheetWriter.h"
 
 #include <fstream>
 #include <system_error>
 
-#include "scoreboard/sheets/SheetEncoding.h"
+#include "sheets/SheetEncoding.h"
 
 namespace vek {
 

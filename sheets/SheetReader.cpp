@@ -1,5 +1,5 @@
 // The score-sheet reader: the record layouts of SheetFields.h read from a byte source.
-#include "scoreboard/sheets/SheetReader.h"
+#include "sheets/SheetReader.h"
 
 #include <algorithm>
 #include <array>

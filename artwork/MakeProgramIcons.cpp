@@ -8,7 +8,7 @@
 #include <QSvgGenerator>
 #endif
 
-#include "repeater/board/artwork/ProgramIcons.h"
+#include "artwork/ProgramIcons.h"
 
 namespace vek {
 namespace {

@@ -1,13 +1,13 @@
 // The programs' icons: the strip's two touch lamps under crossed blades for the repeater, the
 // lamps over a pool sheet for the scoreboard, each on the splash's dark blue tile.
-#include "repeater/board/artwork/ProgramIcons.h"
+#include "artwork/ProgramIcons.h"
 
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
 
-#include "repeater/board/artwork/ArtworkDrawing.h"
+#include "artwork/ArtworkDrawing.h"
 
 namespace vek {
 namespace {

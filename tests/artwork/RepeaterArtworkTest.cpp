@@ -7,8 +7,8 @@
 #include <array>
 #include <string>
 
+#include "artwork/RepeaterArtwork.h"
 #include "form/qt/QtPictures.h"
-#include "repeater/board/artwork/RepeaterArtwork.h"
 #include "tests/form/QtTestApp.h"
 
 namespace vek {

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "scoreboard/sheets/ScoreSheet.h"
+#include "sheets/ScoreSheet.h"
 
 namespace vek {
 

@@ -1,11 +1,11 @@
 // The table of built-in pictures and their registration as assets.
-#include "repeater/board/artwork/RepeaterArtwork.h"
+#include "artwork/RepeaterArtwork.h"
 
 #include <functional>
 
+#include "artwork/ArtworkDrawing.h"
+#include "artwork/BoardAssets.h"
 #include "form/qt/QtPictures.h"
-#include "repeater/board/BoardAssets.h"
-#include "repeater/board/artwork/ArtworkDrawing.h"
 
 namespace vek {
 

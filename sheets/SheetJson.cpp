@@ -1,12 +1,12 @@
 // A score sheet as JSON, with the field names of the sheet's records.
-#include "scoreboard/sheets/SheetJson.h"
+#include "sheets/SheetJson.h"
 
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
 #include <span>
 
-#include "scoreboard/sheets/SheetFields.h"
+#include "sheets/SheetFields.h"
 
 namespace vek {
 namespace {

@@ -2,7 +2,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 
-#include "repeater/board/artwork/ArtworkDrawing.h"
+#include "artwork/ArtworkDrawing.h"
 
 namespace vek {
 namespace {

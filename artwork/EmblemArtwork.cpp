@@ -3,7 +3,7 @@
 #include <QRadialGradient>
 #include <QtMath>
 
-#include "repeater/board/artwork/ArtworkDrawing.h"
+#include "artwork/ArtworkDrawing.h"
 
 namespace vek {
 namespace {

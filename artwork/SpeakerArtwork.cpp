@@ -1,7 +1,7 @@
 // The speaker pictures: sound on, with sound waves, and muted, crossed out in red.
 #include <QPainterPath>
 
-#include "repeater/board/artwork/ArtworkDrawing.h"
+#include "artwork/ArtworkDrawing.h"
 
 namespace vek {
 

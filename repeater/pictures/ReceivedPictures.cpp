@@ -1,6 +1,6 @@
 // The received pictures' lookup on worker threads, and what happens to each result on the
 // user-interface thread: decisions in the bout state, pictures of the latest message only.
-#include "link/pictures/ReceivedPictures.h"
+#include "repeater/pictures/ReceivedPictures.h"
 
 #include <utility>
 

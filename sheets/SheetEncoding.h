@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/Text1252.h"
-#include "scoreboard/sheets/ScoreSheet.h"
-#include "scoreboard/sheets/SheetFields.h"
+#include "sheets/ScoreSheet.h"
+#include "sheets/SheetFields.h"
 
 namespace vek {
 

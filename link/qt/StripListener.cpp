@@ -1,5 +1,5 @@
 // The tools' strip client: announcement, connection, greeting, the bytes as they come.
-#include "tools/scoring-machine/StripListener.h"
+#include "link/qt/StripListener.h"
 
 #include <span>
 

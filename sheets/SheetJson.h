@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "scoreboard/sheets/ScoreSheet.h"
-#include "scoreboard/sheets/SheetReader.h"
+#include "sheets/ScoreSheet.h"
+#include "sheets/SheetReader.h"
 
 namespace vek {
 
