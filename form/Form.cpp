@@ -490,7 +490,10 @@ vek::Element Form::Element(std::string_view name) const {
 
 vek::Element Form::Element(std::string_view name, int index) const {
     const auto found = byName_.find(KeyOf(name, index));
-    if (found == byName_.end()) return {};
+    if (found == byName_.end()) {
+        if (missingName_) missingName_(name, index);
+        return {};
+    }
     return ElementAt(found->second);
 }
 

@@ -202,6 +202,9 @@ class Form {
 public:
     using Handler = std::function<void(EventArgs&)>;
     using Observer = std::function<void(const vek::Change&)>;
+    // Told of a name asked of `Element` that the form does not have (index -1 for a name
+    // without one).
+    using MissingNameHook = std::function<void(std::string_view name, int index)>;
 
     explicit Form(const FormDef& definition, FormServices services = {});
     ~Form();
@@ -213,6 +216,9 @@ public:
     // Lookup without regard to letter case; "bout3(4)" is the same as ("bout3", 4).
     vek::Element Element(std::string_view name) const;
     vek::Element Element(std::string_view name, int index) const;
+    // A name the form does not have gives a handle that does nothing, as a window without an
+    // element expects; tests set this hook to fail on a misspelt name instead. Null by default.
+    void SetMissingNameHook(MissingNameHook hook) { missingName_ = std::move(hook); }
     // The members of an array by increasing index.
     std::vector<vek::Element> Array(std::string_view name) const;
     int ElementCount() const { return static_cast<int>(elements_.size()); }
@@ -327,6 +333,7 @@ private:
     std::unordered_map<std::string, int> byName_;
     std::unordered_map<std::string, std::vector<Subscription>> handlers_;
     std::vector<std::pair<int, Observer>> observers_;
+    MissingNameHook missingName_;
     int lastObserver_ = 0;
     std::unordered_map<int, Scheduler::Token> timers_;
 

@@ -6,6 +6,7 @@
 
 #include "artwork/RepeaterArtwork.h"
 #include "base/Twips.h"
+#include "boutview/BoutElements.h"
 #include "repeater/board/BackView.h"
 
 namespace vek {
@@ -83,8 +84,7 @@ RepeaterMain::RepeaterMain(RepeaterMainSetup setup)
       setupView_(std::make_unique<FormView>(setupWindow_.Window(), 1.0, view_.get())) {
     // The board repaints once per frame of the screen at most, the touch lamps at once: a
     // clock sent faster than the screen shows it costs no more than one repaint a frame.
-    view_->PaceRepaintsToScreen(
-        {RepeaterBoard::kTouchLampElements.begin(), RepeaterBoard::kTouchLampElements.end()});
+    view_->PaceRepaintsToScreen({BoutElement::kTouchLamps.begin(), BoutElement::kTouchLamps.end()});
     ShowLayoutCentred();
     // A layout chosen by hand runs as an ordinary window on the desktop.
     if (choice_.manualLayout) backdrop_.Hide();
@@ -171,8 +171,8 @@ void RepeaterMain::InitRepeater() {
     board_.SetFrontView(true);
     board_.ResetBoard();
     FillStripLists();
-    layout_.Element("lblLeftName").SetForeColour(kIdleNameColour);
-    layout_.Element("lblRightName").SetForeColour(kIdleNameColour);
+    layout_.Element(BoutElement::lblLeftName).SetForeColour(kIdleNameColour);
+    layout_.Element(BoutElement::lblRightName).SetForeColour(kIdleNameColour);
     // The saved strip, view, backdrop, lamp pictures and port, as the operator would set them.
     setupWindow_.ApplySettingsAtStartUp();
     // A saved strip above 1023 has ended the program: nothing more may start.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/DataFolders.h"
+#include "boutview/BoutElements.h"
 #include "link/LinkLog.h"
 #include "link/record/StreamRecorder.h"
 #include "platform/KeyState.h"
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
     }
     // Only for the lamp-on-screen benchmark, likewise.
     if (std::getenv("VEK_LAMP_PAINT_TIMES") != nullptr) {
-        if (QWidget* lamp = repeater.View().WidgetOf("imgTouchLeft")) {
+        if (QWidget* lamp = repeater.View().WidgetOf(vek::BoutElement::imgTouchLeft)) {
             new vek::LampPaintTimes(&repeater.View(), lamp);
         }
     }

@@ -1,6 +1,9 @@
 // `ToggleView`: the view flag, the view buttons, the lamps re-shown and the mirrored places.
 #include "repeater/board/BackView.h"
 
+#include "boutview/BoutElements.h"
+#include "repeater/board/BoardElements.h"
+
 namespace vek {
 
 void ToggleView(RepeaterBoard& board, const LampState& lamps, Form* setupWindow) {
@@ -9,13 +12,13 @@ void ToggleView(RepeaterBoard& board, const LampState& lamps, Form* setupWindow)
 
     Form& layout = board.Layout();
     const std::string_view caption = front ? "Front" : "Back";
-    layout.Element("cmdView").SetCaption(caption);
-    if (setupWindow != nullptr) setupWindow->Element("cmdView").SetCaption(caption);
+    layout.Element(BoardElement::cmdView).SetCaption(caption);
+    if (setupWindow != nullptr) setupWindow->Element(BoardElement::cmdView).SetCaption(caption);
 
     // A lamp showing off-target keeps its picture: it is the same in both views.
     const LampPictures& p = board.LampPictureSlots();
-    Element left = layout.Element("imgTouchLeft");
-    Element right = layout.Element("imgTouchRight");
+    Element left = layout.Element(BoutElement::imgTouchLeft);
+    Element right = layout.Element(BoutElement::imgTouchRight);
     if (lamps.LeftValid) left.SetPicture(front ? p.FrontLeftValid : p.BackLeftValid);
     if (lamps.RightValid) right.SetPicture(front ? p.FrontRightValid : p.BackRightValid);
     if (!lamps.LeftValid && !lamps.LeftOffTarget) {

@@ -1,5 +1,5 @@
-// The repeater board's appliers: status, clock, rest text, period dots, side swap, reset,
-// touch lamps, identity and pictures, each in the order the original board used.
+// The repeater board: the bout view with what only the board shows (speaker, period dots,
+// team round, weapon, countries, pictures, sounds, lamp outputs, the rest period).
 #include "repeater/board/RepeaterBoard.h"
 
 #include <algorithm>
@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "artwork/BoardAssets.h"
+#include "boutview/BoutElements.h"
 #include "repeater/board/BoardColours.h"
+#include "repeater/board/BoardElements.h"
 #include "restperiod/RestPeriodWindow.h"
 
 namespace vek {
@@ -19,8 +21,10 @@ namespace fs = std::filesystem;
 
 using namespace BoardColours;
 
-constexpr std::array kClockLabels{"lblMins", "lblColon", "lblSecs"};
-constexpr std::array kPeriodDots{"shpP1Dot", "shpP2Dot", "shpP3Dot"};
+namespace El = BoutElement;
+
+constexpr std::array kPeriodDots{BoardElement::shpP1Dot, BoardElement::shpP2Dot,
+                                 BoardElement::shpP3Dot};
 
 // The identity elements of one side of the board.
 struct SideElements {
@@ -32,49 +36,19 @@ struct SideElements {
     const char* Club;
 };
 constexpr SideElements kSideElements[] = {
-    {"lblLeftName", "lblLeft_Country", "lblLeftClubName", "imgLeft_Fencer", "imgLeft_Flag",
-     "imgLeft_Club"},
-    {"lblRightName", "lblRight_Country", "lblRightClubName", "imgRight_Fencer", "imgRight_Flag",
-     "imgRight_Club"},
+    {BoutElement::lblLeftName, BoardElement::lblLeft_Country, BoardElement::lblLeftClubName,
+     BoardElement::imgLeft_Fencer, BoardElement::imgLeft_Flag, BoardElement::imgLeft_Club},
+    {BoutElement::lblRightName, BoardElement::lblRight_Country, BoardElement::lblRightClubName,
+     BoardElement::imgRight_Fencer, BoardElement::imgRight_Flag, BoardElement::imgRight_Club},
 };
-
-Colour CardColour(CardState card) {
-    switch (card) {
-        case CardState::Yellow:
-            return kYellow;
-        case CardState::Red:
-            return kRed;
-        case CardState::None:
-            break;
-    }
-    return kOff;
-}
-
-// Exchanges one property of two elements through a third place, as the toolkit needs.
-template <typename Get, typename Set>
-void Exchange(Element a, Element b, Get get, Set set) {
-    auto scratch = (a.*get)();
-    set(a, (b.*get)());
-    set(b, scratch);
-}
-
-void ExchangeCaption(Element a, Element b) {
-    Exchange(a, b, &Element::Caption,
-             [](Element e, const std::string& caption) { e.SetCaption(caption); });
-}
-
-void ExchangeVisible(Element a, Element b) {
-    Exchange(a, b, &Element::Visible, [](Element e, bool visible) { e.SetVisible(visible); });
-}
-
-void ExchangePicture(Element a, Element b) {
-    Exchange(a, b, &Element::Picture, [](Element e, const Picture& p) { e.SetPicture(p); });
-}
 
 }  // namespace
 
 RepeaterBoard::RepeaterBoard(Form& layout, BoutState& state, RepeaterBoardServices services)
-    : layout_(layout), state_(state), services_(std::move(services)) {
+    : layout_(layout),
+      state_(state),
+      services_(std::move(services)),
+      view_(layout, state, ClockVariant::Repeater, [this] { SwapOwnSides(); }) {
     LoadStockLampPictures();
 }
 
@@ -105,41 +79,26 @@ void RepeaterBoard::OnRestPeriod(const RestPeriodMessage& m) {
 }
 
 void RepeaterBoard::ApplyStatus(const StatusMessage& m) {
-    StoreStatus(state_, m);
+    view_.ApplyStatus(m);
     const StatusGroup& s = state_.Status;
 
-    for (const char* name : kClockLabels) E(name).SetForeColour(s.ClockWhite ? kWhite : kYellow);
-
     if (s.SoundOn) {
-        E("imgSpeaker").SetPicture(Asset(BoardAssets::kSpeaker));
+        E(BoardElement::imgSpeaker).SetPicture(Asset(BoardAssets::kSpeaker));
     } else {
-        E("imgSpeaker").SetPicture(Asset(BoardAssets::kSpeakerMuted));
+        E(BoardElement::imgSpeaker).SetPicture(Asset(BoardAssets::kSpeakerMuted));
         services_.sounds.StopHitSounds();
     }
 
-    if (s.SidesSwapped != state_.DisplaySwapped) SwapSides();
-
-    E("lblPriority_Left").SetForeColour(s.PriorityLeft ? kCyan : kOff);
-    E("lblPriority_Right").SetForeColour(s.PriorityRight ? kCyan : kOff);
-
-    cardLeft_ = s.CardLeft;
-    ShowCard("shpCard_Left", cardLeft_);
-    cardRight_ = s.CardRight;
-    ShowCard("shpCard_Right", cardRight_);
-
     ShowPeriodDots();
 
-    E("lblTeamRound").SetCaption(s.TeamRound > 9 ? std::string() : std::to_string(s.TeamRound));
-
-    E("lblScore_Left").SetCaption(std::to_string(s.ScoreLeft));
-    E("lblScore_Right").SetCaption(std::to_string(s.ScoreRight));
-    E("lblMatchLeft").SetCaption(std::to_string(s.MatchLeft));
-    E("lblMatchRight").SetCaption(std::to_string(s.MatchRight));
+    E(BoardElement::lblTeamRound)
+        .SetCaption(s.TeamRound > 9 ? std::string() : std::to_string(s.TeamRound));
 
     if (m.Has(StatusMessage::kWeaponOffset)) {
-        constexpr std::array kWeaponStores{"imgFoil", "imgEpee", "imgSaber"};
+        constexpr std::array kWeaponStores{BoardElement::imgFoil, BoardElement::imgEpee,
+                                           BoardElement::imgSaber};
         if (m.Weapon < kWeaponStores.size()) {
-            E("cmdWeapon_Select").SetPicture(E(kWeaponStores[m.Weapon]).Picture());
+            E(BoardElement::cmdWeapon_Select).SetPicture(E(kWeaponStores[m.Weapon]).Picture());
         }
     }
 
@@ -147,28 +106,9 @@ void RepeaterBoard::ApplyStatus(const StatusMessage& m) {
 }
 
 void RepeaterBoard::ApplyClock(const ClockMessage& m) {
-    StoreClock(state_, m);
-    ClockGroup& c = state_.Clock;
-
-    // The model notifies only real changes, so unchanged digits are not redrawn.
-    const ClockText text = MakeClockText(ClockVariant::Repeater, c.Minutes, c.Seconds, c.Hundredths,
-                                         state_.Status.ClockWhite);
-    c.Hundredths = text.Hundredths;
-    E("lblMins").SetCaption(text.Mins);
-    E("lblColon").SetCaption(text.Colon);
-    E("lblSecs").SetCaption(text.Secs);
-
+    view_.ApplyClock(m);
     ShowPeriodDots();
-
-    E("lblScoringDisarmed").SetVisible(c.ScoringDisarmed);
-
     if (m.Has(ClockMessage::kClockSoundOffset)) Play(SoundField::Clock, m.ClockSound);
-
-    if (m.Has(ClockMessage::kNonCombatOffset)) {
-        if (const auto nonCombat = NonCombatOf(m.NonCombat)) {
-            E("shpNonCombat").SetBorderColour(CardColour(*nonCombat));
-        }
-    }
 }
 
 void RepeaterBoard::ApplyRestText(std::string_view restText) {
@@ -188,12 +128,12 @@ void RepeaterBoard::ShowPeriodDots() {
             E(dot).SetBorderColour(kOff);
             E(dot).SetFillColour(kBlack);
         }
-        E("frmTeamRound").Show();
-        E("frmFormat").Hide();
+        E(BoardElement::frmTeamRound).Show();
+        E(BoardElement::frmFormat).Hide();
         return;
     }
-    E("frmTeamRound").Hide();
-    E("frmFormat").Show();
+    E(BoardElement::frmTeamRound).Hide();
+    E(BoardElement::frmFormat).Show();
 
     if (shown >= 1 && shown <= 3) {
         for (int k = 1; k <= 3; ++k) {
@@ -211,127 +151,51 @@ void RepeaterBoard::ShowPeriodDots() {
 }
 
 void RepeaterBoard::SwapSides() {
-    state_.DisplaySwapped = !state_.DisplaySwapped;
+    view_.SwapSides();
+}
 
-    ExchangeCaption(E("lblScore_Left"), E("lblScore_Right"));
-    ExchangeCaption(E("lblMatchLeft"), E("lblMatchRight"));
+void RepeaterBoard::SwapOwnSides() {
+    ExchangeVisible(E(El::lblLeftName), E(El::lblRightName));
+    ExchangeCaption(E(BoardElement::lblLeft_Country), E(BoardElement::lblRight_Country));
+    ExchangeVisible(E(BoardElement::lblLeft_Country), E(BoardElement::lblRight_Country));
 
-    std::swap(cardLeft_, cardRight_);
-    E("lblPriority_Left").SetForeColour(kOff);
-    E("lblPriority_Right").SetForeColour(kOff);
-    ShowCard("shpCard_Right", cardRight_);
-    ShowCard("shpCard_Left", cardLeft_);
+    ExchangePicture(E(BoardElement::imgLeft_Fencer), E(BoardElement::imgRight_Fencer));
+    ExchangeVisible(E(BoardElement::imgLeft_Fencer), E(BoardElement::imgRight_Fencer));
+    ExchangePicture(E(BoardElement::imgLeft_Flag), E(BoardElement::imgRight_Flag));
+    ExchangeVisible(E(BoardElement::imgLeft_Flag), E(BoardElement::imgRight_Flag));
+    E(BoardElement::Shape2).SetVisible(E(BoardElement::imgLeft_Flag).Visible());
+    E(BoardElement::Shape1).SetVisible(E(BoardElement::imgRight_Flag).Visible());
+    ExchangePicture(E(BoardElement::imgLeft_Club), E(BoardElement::imgRight_Club));
+    ExchangeVisible(E(BoardElement::imgLeft_Club), E(BoardElement::imgRight_Club));
 
-    for (auto [left, right] : {std::pair{"lblLeftName", "lblRightName"},
-                               std::pair{"lblLeft_Country", "lblRight_Country"}}) {
-        ExchangeCaption(E(left), E(right));
-        ExchangeVisible(E(left), E(right));
-    }
-
-    ExchangePicture(E("imgLeft_Fencer"), E("imgRight_Fencer"));
-    ExchangeVisible(E("imgLeft_Fencer"), E("imgRight_Fencer"));
-    ExchangePicture(E("imgLeft_Flag"), E("imgRight_Flag"));
-    ExchangeVisible(E("imgLeft_Flag"), E("imgRight_Flag"));
-    E("Shape2").SetVisible(E("imgLeft_Flag").Visible());
-    E("Shape1").SetVisible(E("imgRight_Flag").Visible());
-    ExchangePicture(E("imgLeft_Club"), E("imgRight_Club"));
-    ExchangeVisible(E("imgLeft_Club"), E("imgRight_Club"));
-
-    ExchangeCaption(E("lblLeftClubName"), E("lblRightClubName"));
-    ExchangeVisible(E("lblLeftClubName"), E("lblRightClubName"));
+    ExchangeCaption(E(BoardElement::lblLeftClubName), E(BoardElement::lblRightClubName));
+    ExchangeVisible(E(BoardElement::lblLeftClubName), E(BoardElement::lblRightClubName));
 }
 
 void RepeaterBoard::ResetBoard() {
     // Pictures still being read for the last fencers are not shown any more.
     services_.pictures.Supersede();
     ClearIdentity();
-    E("lblMatchLeft").Hide();
-    E("lblMatchRight").Hide();
+    // The unlit lamps as seen from the front, whichever view is chosen.
+    view_.Reset(lampPictures_.FrontLeftNoTouch, lampPictures_.FrontRightNoTouch);
 
-    for (const char* name : kClockLabels) E(name).SetForeColour(kWhite);
-    E("imgSpeaker").SetPicture(Asset(BoardAssets::kSpeaker));
-    E("lblPriority_Left").SetForeColour(kOff);
-    E("lblPriority_Right").SetForeColour(kOff);
-
-    cardLeft_ = cardRight_ = CardState::None;
-    ShowCard("shpCard_Left", cardLeft_);
-    ShowCard("shpCard_Right", cardRight_);
-
-    if (state_.DisplaySwapped) SwapSides();
-    // The kept values take their reset values here, once the display is swapped back and
-    // before the period dots and the lamp outputs read them.
-    ResetBoutState(state_);
-
-    for (const char* name : {"lblScore_Left", "lblScore_Right", "lblMatchLeft", "lblMatchRight"}) {
-        E(name).SetCaption("0");
-    }
-    E("cmdWeapon_Select").SetPicture(E("imgFoil").Picture());
-    E("imgLogo").Hide();
-
-    E("imgTouchLeft").SetPicture(lampPictures_.FrontLeftNoTouch);
-    E("imgTouchRight").SetPicture(lampPictures_.FrontRightNoTouch);
-    E("shpLeft_Blocking").SetFillColour(kBlockingOff);
-    E("shpRight_Blocking").SetFillColour(kBlockingOff);
-    E("shpLeftSBC").SetFillColour(kOff);
-    E("shpRightSBC").SetFillColour(kOff);
-
-    E("lblMins").SetCaption("3");
-    E("lblSecs").SetCaption("00");
-    E("lblColon").SetCaption(":");
-
+    E(BoardElement::imgSpeaker).SetPicture(Asset(BoardAssets::kSpeaker));
+    E(BoardElement::cmdWeapon_Select).SetPicture(E(BoardElement::imgFoil).Picture());
+    E(BoardElement::imgLogo).Hide();
     ShowPeriodDots();
-
-    E("lblScoringDisarmed").Hide();
-    E("shpNonCombat").SetBorderColour(kOff);
 
     services_.restPeriod.Hide();
     services_.lamps.UpdateLampOutputs(state_.Touch.Lamps);
 }
 
 void RepeaterBoard::ShowTouchLamps(std::uint8_t lamps, std::uint8_t soundCode) {
-    state_.Touch.TouchLamps = lamps;
-    state_.Touch.Lamps = UnpackLamps(lamps);
-    const LampState& l = state_.Touch.Lamps;
     const LampPictures& p = lampPictures_;
-    Element left = E("imgTouchLeft");
-    Element right = E("imgTouchRight");
-    Element leftName = E("lblLeftName");
-    Element rightName = E("lblRightName");
-
-    if (l.LeftOffTarget) {
-        left.SetPicture(p.OffTarget);
-        leftName.SetForeColour(kBlack);
-    }
-    if (l.RightOffTarget) {
-        right.SetPicture(p.OffTarget);
-        rightName.SetForeColour(kBlack);
-    }
-
-    if (l.LeftValid) {
-        left.SetPicture(frontView_ ? p.FrontLeftValid : p.BackLeftValid);
-        leftName.SetForeColour(kBlack);
-    }
-    if (l.RightValid) {
-        right.SetPicture(frontView_ ? p.FrontRightValid : p.BackRightValid);
-        rightName.SetForeColour(kBlack);
-    }
-
-    if (!l.LeftValid && !l.LeftOffTarget) {
-        left.SetPicture(frontView_ ? p.FrontLeftNoTouch : p.BackLeftNoTouch);
-        leftName.SetForeColour(kIdleName);
-    }
-    if (!l.RightValid && !l.RightOffTarget) {
-        right.SetPicture(frontView_ ? p.FrontRightNoTouch : p.BackRightNoTouch);
-        rightName.SetForeColour(kIdleName);
-    }
-
-    E("shpLeft_Blocking").SetFillColour(l.LeftBlocking ? kYellow : kBlockingOff);
-    E("shpRight_Blocking").SetFillColour(l.RightBlocking ? kYellow : kBlockingOff);
-    E("shpLeftSBC").SetFillColour(l.LeftSBC ? kWhite : kOff);
-    E("shpRightSBC").SetFillColour(l.RightSBC ? kWhite : kOff);
-
-    services_.lamps.UpdateLampOutputs(l);
-
+    view_.ApplyLamps(lamps, {.LitLeft = frontView_ ? p.FrontLeftValid : p.BackLeftValid,
+                             .LitRight = frontView_ ? p.FrontRightValid : p.BackRightValid,
+                             .UnlitLeft = frontView_ ? p.FrontLeftNoTouch : p.BackLeftNoTouch,
+                             .UnlitRight = frontView_ ? p.FrontRightNoTouch : p.BackRightNoTouch,
+                             .OffTarget = p.OffTarget});
+    services_.lamps.UpdateLampOutputs(state_.Touch.Lamps);
     Play(SoundField::Touch, soundCode);
 }
 
@@ -345,9 +209,7 @@ void RepeaterBoard::ApplyIdentity(std::int16_t matchType, const std::string& log
         SwapSides();
     }
 
-    const bool matchCounters = matchType == 5 || matchType == 7;
-    E("lblMatchLeft").SetVisible(matchCounters);
-    E("lblMatchRight").SetVisible(matchCounters);
+    view_.ShowMatchCounters(matchType);
 
     for (const auto& [side, names] :
          {std::pair{&left, kSideElements[0]}, {&right, kSideElements[1]}}) {
@@ -374,14 +236,17 @@ void RepeaterBoard::ApplyIdentity(std::int16_t matchType, const std::string& log
 }
 
 void RepeaterBoard::ClearIdentity() {
-    constexpr std::array kHidden{"lblLeftName",      "lblRightName",    "lblLeft_Country",
-                                 "lblRight_Country", "lblLeftClubName", "lblRightClubName",
-                                 "imgLeft_Fencer",   "imgRight_Fencer", "imgLeft_Flag",
-                                 "Shape2",           "imgRight_Flag",   "Shape1",
-                                 "imgLeft_Club",     "imgRight_Club"};
+    constexpr std::array kHidden{BoutElement::lblLeftName,      BoutElement::lblRightName,
+                                 BoardElement::lblLeft_Country, BoardElement::lblRight_Country,
+                                 BoardElement::lblLeftClubName, BoardElement::lblRightClubName,
+                                 BoardElement::imgLeft_Fencer,  BoardElement::imgRight_Fencer,
+                                 BoardElement::imgLeft_Flag,    BoardElement::Shape2,
+                                 BoardElement::imgRight_Flag,   BoardElement::Shape1,
+                                 BoardElement::imgLeft_Club,    BoardElement::imgRight_Club};
     for (const char* name : kHidden) E(name).Hide();
-    for (const char* name : {"imgLeft_Fencer", "imgRight_Fencer", "imgLeft_Flag", "imgRight_Flag",
-                             "imgLeft_Club", "imgRight_Club"}) {
+    for (const char* name :
+         {BoardElement::imgLeft_Fencer, BoardElement::imgRight_Fencer, BoardElement::imgLeft_Flag,
+          BoardElement::imgRight_Flag, BoardElement::imgLeft_Club, BoardElement::imgRight_Club}) {
         E(name).SetPicture(Picture());
     }
 }
@@ -391,8 +256,8 @@ void RepeaterBoard::ShowIdentityElements() {
     // afresh, so a nested message leaves it right.
     services_.pump.LetPendingEventsRun();
 
-    for (const char* name :
-         {"lblLeftName", "lblRightName", "lblLeft_Country", "lblRight_Country"}) {
+    for (const char* name : {BoutElement::lblLeftName, BoutElement::lblRightName,
+                             BoardElement::lblLeft_Country, BoardElement::lblRight_Country}) {
         E(name).Show();
     }
 
@@ -400,19 +265,21 @@ void RepeaterBoard::ShowIdentityElements() {
 }
 
 void RepeaterBoard::ShowPictureElements() {
-    for (const char* name : {"imgLogo", "imgLeft_Fencer", "imgRight_Fencer"}) {
+    for (const char* name :
+         {BoardElement::imgLogo, BoardElement::imgLeft_Fencer, BoardElement::imgRight_Fencer}) {
         E(name).SetVisible(E(name).HasPicture());
     }
 
-    const bool leftFlag = E("imgLeft_Flag").HasPicture();
-    E("imgLeft_Flag").SetVisible(leftFlag);
-    E("Shape2").SetVisible(leftFlag);
-    const bool rightFlag = E("imgRight_Flag").HasPicture();
-    E("imgRight_Flag").SetVisible(rightFlag);
-    E("Shape1").SetVisible(rightFlag);
+    const bool leftFlag = E(BoardElement::imgLeft_Flag).HasPicture();
+    E(BoardElement::imgLeft_Flag).SetVisible(leftFlag);
+    E(BoardElement::Shape2).SetVisible(leftFlag);
+    const bool rightFlag = E(BoardElement::imgRight_Flag).HasPicture();
+    E(BoardElement::imgRight_Flag).SetVisible(rightFlag);
+    E(BoardElement::Shape1).SetVisible(rightFlag);
 
-    for (auto [club, clubName] : {std::pair{"imgLeft_Club", "lblLeftClubName"},
-                                  std::pair{"imgRight_Club", "lblRightClubName"}}) {
+    for (auto [club, clubName] :
+         {std::pair{BoardElement::imgLeft_Club, BoardElement::lblLeftClubName},
+          std::pair{BoardElement::imgRight_Club, BoardElement::lblRightClubName}}) {
         const bool logo = E(club).HasPicture();
         E(club).SetVisible(logo);
         E(clubName).SetVisible(!logo);
@@ -469,7 +336,7 @@ void RepeaterBoard::LoadStockLampPictures() {
 void RepeaterBoard::ShowReceivedPictures(const std::vector<ReceivedPicture>& pictures) {
     if (pictures.size() != 1 + 2 * 3) return;
     // A logo that cannot be loaded keeps the one shown.
-    if (pictures[0]) E("imgLogo").SetPicture(*pictures[0]);
+    if (pictures[0]) E(BoardElement::imgLogo).SetPicture(*pictures[0]);
     // The board may have been swapped since the message came; the side pictures were cleared
     // by it, so a picture that cannot be loaded leaves its element empty.
     for (std::size_t side = 0; side < 2; ++side) {
@@ -480,10 +347,6 @@ void RepeaterBoard::ShowReceivedPictures(const std::vector<ReceivedPicture>& pic
         E(shown.Club).SetPicture(pictures[first + 2].value_or(Picture()));
     }
     ShowPictureElements();
-}
-
-void RepeaterBoard::ShowCard(std::string_view shape, CardState card) {
-    E(shape).SetBorderColour(CardColour(card));
 }
 
 void RepeaterBoard::Play(SoundField field, std::uint8_t code) {

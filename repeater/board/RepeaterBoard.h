@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "boutview/BoutView.h"
 #include "form/Form.h"
 #include "form/Picture.h"
 #include "link/BoutDecoder.h"
@@ -53,11 +54,6 @@ struct RepeaterBoardServices {
 
 class RepeaterBoard : public BoutAppliers {
 public:
-    // The elements a touch lights: painted the moment they change, never held for a frame.
-    static constexpr std::array<const char*, 6> kTouchLampElements{
-        "imgTouchLeft",      "imgTouchRight", "shpLeft_Blocking",
-        "shpRight_Blocking", "shpLeftSBC",    "shpRightSBC"};
-
     // `layout` is `CurrentLayout`; the board keeps `state` up to date with every message.
     RepeaterBoard(Form& layout, BoutState& state, RepeaterBoardServices services);
 
@@ -100,8 +96,8 @@ public:
     void SetFrontView(bool front) { frontView_ = front; }
 
     // The board's own card states, which follow the side swap.
-    CardState CardLeft() const { return cardLeft_; }
-    CardState CardRight() const { return cardRight_; }
+    CardState CardLeft() const { return view_.CardLeft(); }
+    CardState CardRight() const { return view_.CardRight(); }
 
     Form& Layout() { return layout_; }
 
@@ -113,7 +109,9 @@ private:
     // The logo, then photo, flag and club logo of the message's left and right fencer.
     void ShowReceivedPictures(const std::vector<ReceivedPicture>& pictures);
     void ShowPictureElements();
-    void ShowCard(std::string_view shape, CardState card);
+    // The board's share of a side swap: countries, pictures, flags, clubs and the names'
+    // visibility.
+    void SwapOwnSides();
     void Play(SoundField field, std::uint8_t code);
     void LoadStockLampPictures();
     Picture Asset(std::string_view name) const;
@@ -121,9 +119,8 @@ private:
     Form& layout_;
     BoutState& state_;
     RepeaterBoardServices services_;
+    BoutView view_;
     LampPictures lampPictures_;
-    CardState cardLeft_ = CardState::None;
-    CardState cardRight_ = CardState::None;
     bool frontView_ = true;
 };
 

@@ -1,6 +1,8 @@
 // `RepeatVek1024x768`: the board laid out for a 1024 x 768 screen, as form data.
 #include "artwork/BoardAssets.h"
+#include "boutview/BoutElements.h"
 #include "repeater/board/BoardColours.h"
+#include "repeater/board/BoardElements.h"
 #include "repeater/board/RepeaterLayout.h"
 
 namespace vek {
@@ -15,7 +17,7 @@ constexpr Colour kFrameCaption = 0xC0C0C0;
 // Later elements are drawn over earlier ones: backgrounds and frames come first.
 std::vector<ElementDef> LampBand() {
     return {
-        {.name = "imgTouchLeft",
+        {.name = BoutElement::imgTouchLeft,
          .kind = ElementKind::Picture,
          .left = 720,
          .top = 60,
@@ -23,7 +25,7 @@ std::vector<ElementDef> LampBand() {
          .height = 3825,
          .picture = std::string(BoardAssets::kNoTouchLeft),
          .stretch = true},
-        {.name = "imgTouchRight",
+        {.name = BoutElement::imgTouchRight,
          .kind = ElementKind::Picture,
          .left = 7680,
          .top = 60,
@@ -31,7 +33,7 @@ std::vector<ElementDef> LampBand() {
          .height = 3825,
          .picture = std::string(BoardAssets::kNoTouchRight),
          .stretch = true},
-        {.name = "shpLeftSBC",
+        {.name = BoutElement::shpLeftSBC,
          .kind = ElementKind::Shape,
          .left = 135,
          .top = 60,
@@ -39,7 +41,7 @@ std::vector<ElementDef> LampBand() {
          .height = 3825,
          .fill = kOff,
          .bordered = false},
-        {.name = "shpRightSBC",
+        {.name = BoutElement::shpRightSBC,
          .kind = ElementKind::Shape,
          .left = 14670,
          .top = 60,
@@ -47,7 +49,7 @@ std::vector<ElementDef> LampBand() {
          .height = 3825,
          .fill = kOff,
          .bordered = false},
-        {.name = "shpLeft_Blocking",
+        {.name = BoutElement::shpLeft_Blocking,
          .kind = ElementKind::Shape,
          .left = 150,
          .top = 4020,
@@ -55,7 +57,7 @@ std::vector<ElementDef> LampBand() {
          .height = 255,
          .fill = kBlockingOff,
          .bordered = false},
-        {.name = "shpRight_Blocking",
+        {.name = BoutElement::shpRight_Blocking,
          .kind = ElementKind::Shape,
          .left = 7680,
          .top = 4020,
@@ -64,7 +66,7 @@ std::vector<ElementDef> LampBand() {
          .fill = kBlockingOff,
          .bordered = false},
         {
-            .name = "lblLeftName",
+            .name = BoutElement::lblLeftName,
             .kind = ElementKind::Label,
             .left = 600,
             .top = 660,
@@ -77,7 +79,7 @@ std::vector<ElementDef> LampBand() {
             .shrinkToFit = true,
         },
         {
-            .name = "lblRightName",
+            .name = BoutElement::lblRightName,
             .kind = ElementKind::Label,
             .left = 7680,
             .top = 660,
@@ -90,7 +92,7 @@ std::vector<ElementDef> LampBand() {
             .shrinkToFit = true,
         },
         {
-            .name = "lblLeft_Country",
+            .name = BoardElement::lblLeft_Country,
             .kind = ElementKind::Label,
             .left = 690,
             .top = 2190,
@@ -103,7 +105,7 @@ std::vector<ElementDef> LampBand() {
             .shrinkToFit = true,
         },
         {
-            .name = "lblRight_Country",
+            .name = BoardElement::lblRight_Country,
             .kind = ElementKind::Label,
             .left = 7680,
             .top = 2190,
@@ -115,7 +117,7 @@ std::vector<ElementDef> LampBand() {
             .transparent = true,
             .shrinkToFit = true,
         },
-        {.name = "lblScoringDisarmed",
+        {.name = BoutElement::lblScoringDisarmed,
          .kind = ElementKind::Label,
          .left = 120,
          .top = 1890,
@@ -164,17 +166,17 @@ std::vector<ElementDef> IdentityBand() {
                           .shrinkToFit = true};
     };
     return {
-        picture("imgLeft_Fencer", 150, 4500, 3500, 2625),
-        picture("imgRight_Fencer", 11580, 4500, 3495, 2625),
-        flagFrame("Shape2", 3660),
-        flagFrame("Shape1", 9465),
-        picture("imgLeft_Flag", 3660, 4500, 2100, 1260),
-        picture("imgRight_Flag", 9465, 4500, 2100, 1260),
-        clubName("lblLeftClubName", 3660),
-        clubName("lblRightClubName", 9465),
-        picture("imgLeft_Club", 3660, 5880, 2100, 1260),
-        picture("imgRight_Club", 9465, 5880, 2100, 1260),
-        {.name = "imgLogo",
+        picture(BoardElement::imgLeft_Fencer, 150, 4500, 3500, 2625),
+        picture(BoardElement::imgRight_Fencer, 11580, 4500, 3495, 2625),
+        flagFrame(BoardElement::Shape2, 3660),
+        flagFrame(BoardElement::Shape1, 9465),
+        picture(BoardElement::imgLeft_Flag, 3660, 4500, 2100, 1260),
+        picture(BoardElement::imgRight_Flag, 9465, 4500, 2100, 1260),
+        clubName(BoardElement::lblLeftClubName, 3660),
+        clubName(BoardElement::lblRightClubName, 9465),
+        picture(BoardElement::imgLeft_Club, 3660, 5880, 2100, 1260),
+        picture(BoardElement::imgRight_Club, 9465, 5880, 2100, 1260),
+        {.name = BoardElement::imgLogo,
          .kind = ElementKind::Picture,
          .left = 6000,
          .top = 4500,
@@ -228,9 +230,9 @@ std::vector<ElementDef> ScoreBand() {
                           .borderWidth = 20};
     };
     return {
-        card("shpCard_Left", 180),
-        card("shpCard_Right", 12000),
-        {.name = "lblScore_Left",
+        card(BoutElement::shpCard_Left, 180),
+        card(BoutElement::shpCard_Right, 12000),
+        {.name = BoutElement::lblScore_Left,
          .kind = ElementKind::Label,
          .left = 300,
          .top = 8580,
@@ -242,7 +244,7 @@ std::vector<ElementDef> ScoreBand() {
          .align = Alignment::Centre,
          .transparent = true,
          .toolTip = "Left Score"},
-        {.name = "lblScore_Right",
+        {.name = BoutElement::lblScore_Right,
          .kind = ElementKind::Label,
          .left = 12120,
          .top = 8640,
@@ -254,7 +256,7 @@ std::vector<ElementDef> ScoreBand() {
          .align = Alignment::Centre,
          .transparent = true,
          .toolTip = "Right Score"},
-        {.name = "lblMatchLeft",
+        {.name = BoutElement::lblMatchLeft,
          .kind = ElementKind::Label,
          .left = 360,
          .top = 8820,
@@ -265,7 +267,7 @@ std::vector<ElementDef> ScoreBand() {
          .font = match,
          .transparent = true,
          .visible = false},
-        {.name = "lblMatchRight",
+        {.name = BoutElement::lblMatchRight,
          .kind = ElementKind::Label,
          .left = 14160,
          .top = 8820,
@@ -276,7 +278,7 @@ std::vector<ElementDef> ScoreBand() {
          .font = match,
          .transparent = true,
          .visible = false},
-        {.name = "lblPriority_Left",
+        {.name = BoutElement::lblPriority_Left,
          .kind = ElementKind::Label,
          .left = 3420,
          .top = 8700,
@@ -286,7 +288,7 @@ std::vector<ElementDef> ScoreBand() {
          .fore = kOff,
          .font = priority,
          .transparent = true},
-        {.name = "lblPriority_Right",
+        {.name = BoutElement::lblPriority_Right,
          .kind = ElementKind::Label,
          .left = 10140,
          .top = 8700,
@@ -296,7 +298,7 @@ std::vector<ElementDef> ScoreBand() {
          .fore = kOff,
          .font = priority,
          .transparent = true},
-        {.name = "shpNonCombat",
+        {.name = BoutElement::shpNonCombat,
          .kind = ElementKind::Shape,
          .left = 5640,
          .top = 7800,
@@ -305,7 +307,7 @@ std::vector<ElementDef> ScoreBand() {
          .border = kOff,
          .shape = ShapeKind::RoundedRectangle,
          .borderWidth = 6},
-        {.name = "lblMins",
+        {.name = BoutElement::lblMins,
          .kind = ElementKind::Label,
          .left = 5760,
          .top = 7560,
@@ -316,7 +318,7 @@ std::vector<ElementDef> ScoreBand() {
          .font = clock,
          .align = Alignment::Right,
          .transparent = true},
-        {.name = "lblColon",
+        {.name = BoutElement::lblColon,
          .kind = ElementKind::Label,
          .left = 6780,
          .top = 7440,
@@ -327,7 +329,7 @@ std::vector<ElementDef> ScoreBand() {
          .font = clock,
          .align = Alignment::Centre,
          .transparent = true},
-        {.name = "lblSecs",
+        {.name = BoutElement::lblSecs,
          .kind = ElementKind::Label,
          .left = 7080,
          .top = 7560,
@@ -337,7 +339,7 @@ std::vector<ElementDef> ScoreBand() {
          .fore = kWhite,
          .font = clock,
          .transparent = true},
-        {.name = "frmFormat",
+        {.name = BoardElement::frmFormat,
          .kind = ElementKind::Frame,
          .left = 3420,
          .top = 9360,
@@ -350,7 +352,7 @@ std::vector<ElementDef> ScoreBand() {
          .children = {PeriodDot(1, 60, BoardColours::kLightBorder), PeriodDot(2, 908, kOff),
                       PeriodDot(3, 1755, kOff), DotDigit(1, 60), DotDigit(2, 908),
                       DotDigit(3, 1755)}},
-        {.name = "frmTeamRound",
+        {.name = BoardElement::frmTeamRound,
          .kind = ElementKind::Frame,
          .left = 3420,
          .top = 9360,
@@ -361,7 +363,7 @@ std::vector<ElementDef> ScoreBand() {
          .back = kBlack,
          .font = {"Arial", 15.75},
          .visible = false,
-         .children = {{.name = "lblTeamRound",
+         .children = {{.name = BoardElement::lblTeamRound,
                        .kind = ElementKind::Label,
                        .left = 120,
                        .top = 360,
@@ -372,7 +374,7 @@ std::vector<ElementDef> ScoreBand() {
                        .font = {"Courier New", 60, true},
                        .align = Alignment::Centre,
                        .transparent = true}}},
-        {.name = "cmdWeapon_Select",
+        {.name = BoardElement::cmdWeapon_Select,
          .kind = ElementKind::PictureButton,
          .left = 6120,
          .top = 9480,
@@ -397,7 +399,7 @@ ElementDef WeaponStore(const char* name, std::string_view asset) {
 // The operator's controls, right of the weapon button below the clock.
 ElementDef SoundsFrame() {
     const Font small{"Arial", 8, true};
-    return {.name = "frmSounds",
+    return {.name = BoardElement::frmSounds,
             .kind = ElementKind::Frame,
             .left = 9480,
             .top = 9360,
@@ -417,7 +419,7 @@ ElementDef SoundsFrame() {
                  .fore = kFrameCaption,
                  .font = small,
                  .transparent = true},
-                {.name = "cboStripNum",
+                {.name = BoardElement::cboStripNum,
                  .kind = ElementKind::ComboBox,
                  .left = 540,
                  .top = 60,
@@ -425,7 +427,7 @@ ElementDef SoundsFrame() {
                  .height = 315,
                  .font = small,
                  .comboStyle = ComboStyle::Editable},
-                {.name = "cmdView",
+                {.name = BoardElement::cmdView,
                  .kind = ElementKind::Button,
                  .left = 1620,
                  .top = 60,
@@ -433,7 +435,7 @@ ElementDef SoundsFrame() {
                  .height = 315,
                  .caption = "Front",
                  .font = small},
-                {.name = "imgSpeaker",
+                {.name = BoardElement::imgSpeaker,
                  .kind = ElementKind::Picture,
                  .left = 60,
                  .top = 435,
@@ -441,7 +443,7 @@ ElementDef SoundsFrame() {
                  .height = 315,
                  .picture = std::string(BoardAssets::kSpeaker),
                  .stretch = true},
-                {.name = "sldSound_Volume",
+                {.name = BoardElement::sldSound_Volume,
                  .kind = ElementKind::Slider,
                  .left = 480,
                  .top = 435,
@@ -450,7 +452,7 @@ ElementDef SoundsFrame() {
                  .value = 10,
                  .min = 0,
                  .max = 10},
-                {.name = "cmdSound_Config",
+                {.name = BoardElement::cmdSound_Config,
                  .kind = ElementKind::Button,
                  .left = 60,
                  .top = 810,
@@ -485,9 +487,9 @@ FormDef RepeaterLayout1024x768() {
     for (auto* band : {LampBand, IdentityBand, ScoreBand}) {
         for (auto& element : band()) form.elements.push_back(std::move(element));
     }
-    form.elements.push_back(WeaponStore("imgFoil", BoardAssets::kFoil));
-    form.elements.push_back(WeaponStore("imgEpee", BoardAssets::kEpee));
-    form.elements.push_back(WeaponStore("imgSaber", BoardAssets::kSabre));
+    form.elements.push_back(WeaponStore(BoardElement::imgFoil, BoardAssets::kFoil));
+    form.elements.push_back(WeaponStore(BoardElement::imgEpee, BoardAssets::kEpee));
+    form.elements.push_back(WeaponStore(BoardElement::imgSaber, BoardAssets::kSabre));
     form.elements.push_back(SoundsFrame());
     return form;
 }

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <string>
 
+#include "boutview/BoutElements.h"
 #include "form/NameKey.h"
+#include "repeater/board/BoardElements.h"
 
 namespace vek {
 
@@ -120,17 +122,18 @@ private:
 
     void PlaceTellingRows() {
         const LayoutTellingRows& t = info_.telling;
-        PlacePair("lblScore_Left", "lblScore_Right", t.scoreLeft);
-        At("lblScore_Left").font.size = t.scoreFont;
-        At("lblScore_Right").font.size = t.scoreFont;
-        for (const char* clock : {"lblMins", "lblColon", "lblSecs"}) {
+        PlacePair(BoutElement::lblScore_Left, BoutElement::lblScore_Right, t.scoreLeft);
+        At(BoutElement::lblScore_Left).font.size = t.scoreFont;
+        At(BoutElement::lblScore_Right).font.size = t.scoreFont;
+        for (const char* clock :
+             {BoutElement::lblMins, BoutElement::lblColon, BoutElement::lblSecs}) {
             At(clock).font.size = t.clockFont;
         }
-        PlacePair("imgTouchLeft", "imgTouchRight", t.touchLeft);
-        At("lblLeftName").font.size = t.nameFont;
-        At("lblRightName").font.size = t.nameFont;
-        Place("lblScoringDisarmed", t.banner);
-        At("lblScoringDisarmed").font.size = t.bannerFont;
+        PlacePair(BoutElement::imgTouchLeft, BoutElement::imgTouchRight, t.touchLeft);
+        At(BoutElement::lblLeftName).font.size = t.nameFont;
+        At(BoutElement::lblRightName).font.size = t.nameFont;
+        Place(BoutElement::lblScoringDisarmed, t.banner);
+        At(BoutElement::lblScoringDisarmed).font.size = t.bannerFont;
     }
 
     // Side bars at the outer edges of the lamps, blocking bars just below them to the middle,
@@ -139,16 +142,17 @@ private:
         const TwipsRect lamp = info_.telling.touchLeft;
         const int bar = std::min(Twips(450 * info_.fontScale), lamp.left - 120);
         const TwipsRect side{lamp.left - 60 - bar, lamp.top, bar, lamp.height};
-        PlacePair("shpLeftSBC", "shpRightSBC", side);
-        PlacePair("shpLeft_Blocking", "shpRight_Blocking",
+        PlacePair(BoutElement::shpLeftSBC, BoutElement::shpRightSBC, side);
+        PlacePair(BoutElement::shpLeft_Blocking, BoutElement::shpRight_Blocking,
                   {side.left, lamp.top + lamp.height + 75, info_.width / 2 - 60 - side.left,
                    Twips(255 * sy_)});
         const auto over = [&](double from, double part) {
             return TwipsRect{lamp.left, lamp.top + Twips(lamp.height * from), lamp.width,
                              Twips(lamp.height * part)};
         };
-        PlacePair("lblLeftName", "lblRightName", over(0.157, 0.451));
-        PlacePair("lblLeft_Country", "lblRight_Country", over(0.557, 0.302));
+        PlacePair(BoutElement::lblLeftName, BoutElement::lblRightName, over(0.157, 0.451));
+        PlacePair(BoardElement::lblLeft_Country, BoardElement::lblRight_Country,
+                  over(0.557, 0.302));
     }
 
     // Cards frame the scores, match counters sit at their outer side, priority labels and the
@@ -158,17 +162,17 @@ private:
         TwipsRect card{score.left - Twips(120 * sx_), score.top + Twips(60 * sy_),
                        score.width + Twips(270 * sx_), score.height + Twips(165 * sy_)};
         card.height = std::min(card.height, info_.height - card.top);
-        PlacePair("shpCard_Left", "shpCard_Right", card);
-        const ElementDef& match = At("lblMatchLeft");
-        PlacePair("lblMatchLeft", "lblMatchRight",
+        PlacePair(BoutElement::shpCard_Left, BoutElement::shpCard_Right, card);
+        const ElementDef& match = At(BoutElement::lblMatchLeft);
+        PlacePair(BoutElement::lblMatchLeft, BoutElement::lblMatchRight,
                   {score.left + 60, score.top + Twips(240 * sy_), match.width, match.height});
         const int gap = Twips(75 * sx_);
-        const ElementDef& priority = At("lblPriority_Left");
+        const ElementDef& priority = At(BoutElement::lblPriority_Left);
         const int inward = std::max(priority.left, card.left + card.width + gap);
-        PlacePair("lblPriority_Left", "lblPriority_Right",
+        PlacePair(BoutElement::lblPriority_Left, BoutElement::lblPriority_Right,
                   {inward, priority.top, priority.width, priority.height});
-        const int weapon = At("cmdWeapon_Select").left;
-        for (const char* frame : {"frmFormat", "frmTeamRound"}) {
+        const int weapon = At(BoardElement::cmdWeapon_Select).left;
+        for (const char* frame : {BoardElement::frmFormat, BoardElement::frmTeamRound}) {
             ElementDef& f = At(frame);
             f.left = inward;
             f.width = std::min(f.width, weapon - gap - inward);
@@ -184,7 +188,8 @@ private:
         const double middle = (kDrawnFrame.left + kDrawnFrame.width / 2.0) * sx_;
         const double bottom = (kDrawnFrame.top + kDrawnFrame.height) * sy_;
         FormDef drawn = RepeaterLayout1024x768();
-        for (const char* name : {"shpNonCombat", "lblMins", "lblColon", "lblSecs"}) {
+        for (const char* name : {BoutElement::shpNonCombat, BoutElement::lblMins,
+                                 BoutElement::lblColon, BoutElement::lblSecs}) {
             const ElementDef& d = *Find(drawn.elements, name);
             const double dx = d.left - (kDrawnFrame.left + kDrawnFrame.width / 2.0);
             const double dy = d.top - (kDrawnFrame.top + kDrawnFrame.height);
@@ -198,9 +203,9 @@ private:
     // The operator's frame right of the weapon button, keeping clear of the right card; in
     // the 1280x768 layout the strip box and the view button leave it for the lower right.
     void PlaceControls() {
-        ElementDef& sounds = At("frmSounds");
-        const ElementDef& weapon = At("cmdWeapon_Select");
-        const ElementDef& rightCard = At("shpCard_Right");
+        ElementDef& sounds = At(BoardElement::frmSounds);
+        const ElementDef& weapon = At(BoardElement::cmdWeapon_Select);
+        const ElementDef& rightCard = At(BoutElement::shpCard_Right);
         sounds.left = weapon.left + weapon.width + 75;
         const int room = rightCard.left - Twips(60 * sx_) - sounds.left;
         if (sounds.width > room) Narrow(sounds, static_cast<double>(room) / sounds.width);
@@ -225,10 +230,10 @@ private:
             children.erase(it);
             return e;
         };
-        ElementDef strip = take("cboStripNum");
-        ElementDef view = take("cmdView");
+        ElementDef strip = take(BoardElement::cboStripNum);
+        ElementDef view = take(BoardElement::cmdView);
         // Between the right photograph and the right card, against the right edge.
-        const ElementDef& card = At("shpCard_Right");
+        const ElementDef& card = At(BoutElement::shpCard_Right);
         view.left = info_.width - 240 - view.width;
         view.top = card.top - 60 - view.height;
         strip.left = view.left - 60 - strip.width;

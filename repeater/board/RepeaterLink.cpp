@@ -2,6 +2,7 @@
 #include "repeater/board/RepeaterLink.h"
 
 #include "base/Twips.h"
+#include "repeater/board/BoardElements.h"
 
 namespace vek {
 namespace {
@@ -49,18 +50,18 @@ RepeaterLink::RepeaterLink(RepeaterLinkParts parts)
           }) {
     // A strip the operator types ("C7", "Blue Strip") is taken when the entry is finished:
     // Enter, leaving the box, or a pick from the list. Text set by the program is taken at once.
-    parts_.layout.On("cboStripNum", Event::Change, [this](EventArgs& args) {
+    parts_.layout.On(BoardElement::cboStripNum, Event::Change, [this](EventArgs& args) {
         if (args.typed) {
             stripTyped_ = true;
         } else {
             ChooseStrip();
         }
     });
-    parts_.layout.On("cboStripNum", Event::Click, [this] { ChooseStrip(); });
-    parts_.layout.On("cboStripNum", Event::KeyPress, [this](EventArgs& args) {
+    parts_.layout.On(BoardElement::cboStripNum, Event::Click, [this] { ChooseStrip(); });
+    parts_.layout.On(BoardElement::cboStripNum, Event::KeyPress, [this](EventArgs& args) {
         if (args.key == kEnterKey) TakeTypedStrip();
     });
-    parts_.layout.On("cboStripNum", Event::LostFocus, [this] { TakeTypedStrip(); });
+    parts_.layout.On(BoardElement::cboStripNum, Event::LostFocus, [this] { TakeTypedStrip(); });
 }
 
 void RepeaterLink::TakeTypedStrip() {
@@ -69,7 +70,7 @@ void RepeaterLink::TakeTypedStrip() {
 
 void RepeaterLink::ChooseStrip() {
     stripTyped_ = false;
-    const std::string text = parts_.layout.Element("cboStripNum").Text();
+    const std::string text = parts_.layout.Element(BoardElement::cboStripNum).Text();
     const int number = StripNumberFromLabel(text, parts_.names);
     parts_.layout.SetCaption(RepeaterCaption(text, number, parts_.layout.Width()));
     BindStripPort();
@@ -78,7 +79,7 @@ void RepeaterLink::ChooseStrip() {
 }
 
 void RepeaterLink::BindStripPort() {
-    Element strip = parts_.layout.Element("cboStripNum");
+    Element strip = parts_.layout.Element(BoardElement::cboStripNum);
     if (strip.Text().empty()) return;
     // Strip 0 does not exist: the box shows strip 1 instead, which chooses it (nested).
     if (strip.Text() == "0") strip.SetText("1");

@@ -3,6 +3,7 @@
 
 #include "artwork/RepeaterArtwork.h"
 #include "base/Twips.h"
+#include "boutview/BoutElements.h"
 #include "scoreboard/pool/PoolLayouts.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/shell/QuitKey.h"
@@ -155,7 +156,7 @@ void ScoreboardMain::ShowSheetWindowsOnScreen() {
 // sent faster than the screen shows it costs no more than one repaint a frame.
 void ScoreboardMain::PaceToScreen(const Form& window) {
     ViewOf(window)->PaceRepaintsToScreen(
-        {LiveBox::kTouchLampElements.begin(), LiveBox::kTouchLampElements.end()});
+        {BoutElement::kTouchLamps.begin(), BoutElement::kTouchLamps.end()});
 }
 
 void ScoreboardMain::Start() {
@@ -272,7 +273,7 @@ void ScoreboardMain::RefreshSheetWindow(Form& window) {
 // --- The link's -------------------------------------------------------------------------------
 
 void ScoreboardMain::SetLiveBoxCaption(std::string_view caption) {
-    box_.Window().Element("fraBox").SetCaption(caption);
+    box_.Window().Element(LiveBoxElement::fraBox).SetCaption(caption);
 }
 
 void ScoreboardMain::HideSheetWindows() {

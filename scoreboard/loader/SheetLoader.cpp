@@ -1,5 +1,6 @@
 // The score-sheet loader's steps.
 #include "scoreboard/loader/SheetLoader.h"
+#include "scoreboard/shell/LiveBoxLayout.h"
 
 #include <optional>
 #include <utility>
@@ -213,7 +214,7 @@ void SheetLoader::MoveLiveBoxTo(Form& window) {
 }
 
 std::string SheetLoader::LiveBoxCaption() const {
-    return parts_.box.Window().Element("fraBox").Caption();
+    return parts_.box.Window().Element(LiveBoxElement::fraBox).Caption();
 }
 
 void SheetLoader::ApplyFormatLabels() {

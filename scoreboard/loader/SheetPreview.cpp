@@ -33,7 +33,7 @@ SheetPreview::SheetPreview(bool lowResolutionMode, const SheetLayoutSource& layo
 }
 
 void SheetPreview::Load(std::vector<std::uint8_t> bytes) {
-    box_.Window().Element("fraBox").SetCaption(kNoStripCaption);
+    box_.Window().Element(LiveBoxElement::fraBox).SetCaption(kNoStripCaption);
     box_.ResetLiveBox();
     sheets_.Windows().HideAll();
     if (lowResolution_) {

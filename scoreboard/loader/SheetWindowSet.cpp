@@ -1,5 +1,6 @@
 // The sheet windows and the team and table sheets on them.
 #include "scoreboard/loader/SheetWindowSet.h"
+#include "scoreboard/shell/LiveBoxLayout.h"
 
 #include <utility>
 
@@ -18,7 +19,7 @@ SheetWindowSet::SheetWindowSet(bool lowResolutionMode, const SheetLayoutSource& 
     if (table8 && table16) {
         tables_ = std::make_unique<TableSheet>(
             *table8, *table16, sheet,
-            [box = std::move(liveBoxWindow)] { return box().Element("fraBox").Caption(); });
+            [box = std::move(liveBoxWindow)] { return box().Element(LiveBoxElement::fraBox).Caption(); });
     }
 }
 

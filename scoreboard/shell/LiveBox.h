@@ -1,11 +1,13 @@
-// The live bout box: how the decoded messages set the elements of `fraBox` in the window that
-// holds it (`LiveBoxWindow`), the side swap and the reset.
+// The live bout box: the bout view on the elements of `fraBox` in the window that holds it
+// (`LiveBoxWindow`), with the desk's share: the team sheet's round and scores, the windows a
+// reset hides, and the box's moves between windows.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "boutview/BoutView.h"
 #include "form/Form.h"
 #include "form/Picture.h"
 #include "link/BoutState.h"
@@ -50,22 +52,17 @@ public:
 
 class LiveBox {
 public:
-    // The elements a touch lights: painted the moment they change, never held for a frame.
-    static constexpr std::array<const char*, 6> kTouchLampElements{
-        "imgTouchLeft",      "imgTouchRight", "shpLeft_Blocking",
-        "shpRight_Blocking", "shpLeftSBC",    "shpRightSBC"};
-
     // `window` is `LiveBoxWindow`; the box keeps `state` up to date with every message. The
     // listeners may be null: their steps are then skipped.
     LiveBox(Form& window, BoutState& state, LiveBoxPictures pictures,
             TeamRoundListener* team = nullptr, LiveBoxResetListener* windows = nullptr);
 
     // The loader moves the box to the sheet window in use; elements it lacks are skipped.
-    void SetWindow(Form& window) { window_ = &window; }
+    void SetWindow(Form& window) { view_.SetWindow(window); }
     // Moves the box to `window` with what it shows: the caption of `fraBox` and the look of
     // every element of the box are carried over, so the strip and the bout stay in view.
     void MoveTo(Form& window);
-    Form& Window() const { return *window_; }
+    Form& Window() const { return view_.Window(); }
 
     // The appliers of messages of kind 1 to 4: each keeps the message in the state first.
     void ApplyLiveIdentity(const IdentityMessage& m);
@@ -80,20 +77,17 @@ public:
     void ResetLiveBox();
 
     // The box's own card states, which follow the side swap.
-    CardState CardLeft() const { return cardLeft_; }
-    CardState CardRight() const { return cardRight_; }
+    CardState CardLeft() const { return view_.CardLeft(); }
+    CardState CardRight() const { return view_.CardRight(); }
 
 private:
-    Element E(std::string_view name) const { return window_->Element(name); }
-    void ShowCard(std::string_view shape, CardState card);
+    Element E(std::string_view name) const { return view_.Window().Element(name); }
 
-    Form* window_;
     BoutState& state_;
-    LiveBoxPictures pictures_;
+    BoutView view_;
+    BoutLampPictures lamps_;
     TeamRoundListener* team_;
     LiveBoxResetListener* windows_;
-    CardState cardLeft_ = CardState::None;
-    CardState cardRight_ = CardState::None;
 };
 
 // Hands the messages of kind 1 to 4 to the box, as one listener of the dispatcher.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "boutview/BoutElements.h"
+
 namespace vek {
 namespace {
 
@@ -149,23 +151,23 @@ ElementDef LiveBoxFrame(int left, int top, int width, int height) {
     // Later elements are drawn over earlier ones: lamps before the names over them, cards
     // and the non-combativity mark before the texts inside them.
     std::vector<ElementDef> children{
-        Bar("shpLeftSBC", 90, kLampTop, 90, kLampHeight, kOff),
-        Lamp("imgTouchLeft", kLeftLamp, LiveBoxAssets::kUnlitLeft),
-        Lamp("imgTouchRight", kRightLamp, LiveBoxAssets::kUnlitRight),
-        Bar("shpRightSBC", kLiveBoxWidth - 180, kLampTop, 90, kLampHeight, kOff),
-        Bar("shpLeft_Blocking", kLeftLamp, kLampTop + kLampHeight + 45, kLampWidth, 60,
+        Bar(BoutElement::shpLeftSBC, 90, kLampTop, 90, kLampHeight, kOff),
+        Lamp(BoutElement::imgTouchLeft, kLeftLamp, LiveBoxAssets::kUnlitLeft),
+        Lamp(BoutElement::imgTouchRight, kRightLamp, LiveBoxAssets::kUnlitRight),
+        Bar(BoutElement::shpRightSBC, kLiveBoxWidth - 180, kLampTop, 90, kLampHeight, kOff),
+        Bar(BoutElement::shpLeft_Blocking, kLeftLamp, kLampTop + kLampHeight + 45, kLampWidth, 60,
             kBlockingOff),
-        Bar("shpRight_Blocking", kRightLamp, kLampTop + kLampHeight + 45, kLampWidth, 60,
+        Bar(BoutElement::shpRight_Blocking, kRightLamp, kLampTop + kLampHeight + 45, kLampWidth, 60,
             kBlockingOff),
-        Name("lblLeftName", kLeftLamp),
-        Name("lblRightName", kRightLamp),
-        Card("shpCard_Left", 90),
-        Card("shpCard_Right", kRightCard),
-        Score("lblScore_Left", 90, kRed, "Left Score"),
-        Score("lblScore_Right", kRightCard, kGreen, "Right Score"),
-        MatchCounter("lblMatchLeft", 120),
-        MatchCounter("lblMatchRight", kLiveBoxWidth - 120 - 300),
-        {.name = "shpNonCombat",
+        Name(BoutElement::lblLeftName, kLeftLamp),
+        Name(BoutElement::lblRightName, kRightLamp),
+        Card(BoutElement::shpCard_Left, 90),
+        Card(BoutElement::shpCard_Right, kRightCard),
+        Score(BoutElement::lblScore_Left, 90, kRed, "Left Score"),
+        Score(BoutElement::lblScore_Right, kRightCard, kGreen, "Right Score"),
+        MatchCounter(BoutElement::lblMatchLeft, 120),
+        MatchCounter(BoutElement::lblMatchRight, kLiveBoxWidth - 120 - 300),
+        {.name = BoutElement::shpNonCombat,
          .kind = ElementKind::Shape,
          .left = 1500,
          .top = kCardTop + 30,
@@ -174,12 +176,12 @@ ElementDef LiveBoxFrame(int left, int top, int width, int height) {
          .border = kOff,
          .shape = ShapeKind::RoundedRectangle,
          .borderWidth = 3},
-        ClockLabel("lblMins", 1560, 840, "3", Alignment::Right),
-        ClockLabel("lblColon", 2400, 240, ":", Alignment::Centre),
-        ClockLabel("lblSecs", 2640, 840, "00", Alignment::Left),
-        Priority("lblPriority_Left", 1440),
-        Priority("lblPriority_Right", kLiveBoxWidth - 1440 - 1035),
-        {.name = "lblScoringDisarmed",
+        ClockLabel(BoutElement::lblMins, 1560, 840, "3", Alignment::Right),
+        ClockLabel(BoutElement::lblColon, 2400, 240, ":", Alignment::Centre),
+        ClockLabel(BoutElement::lblSecs, 2640, 840, "00", Alignment::Left),
+        Priority(BoutElement::lblPriority_Left, 1440),
+        Priority(BoutElement::lblPriority_Right, kLiveBoxWidth - 1440 - 1035),
+        {.name = BoutElement::lblScoringDisarmed,
          .kind = ElementKind::Label,
          .left = 90,
          .top = kCardTop + kCardHeight + 90,
@@ -195,7 +197,7 @@ ElementDef LiveBoxFrame(int left, int top, int width, int height) {
     if (width != kLiveBoxWidth || height != kLiveBoxHeight) {
         for (ElementDef& child : children) Stretch(child, width, height);
     }
-    return {.name = "fraBox",
+    return {.name = LiveBoxElement::fraBox,
             .kind = ElementKind::Frame,
             .left = left,
             .top = top,

@@ -4,33 +4,35 @@
 
 #include <string_view>
 
+#include "artwork/BoardAssets.h"
+#include "boutview/BoutColours.h"
+#include "form/ElementName.h"
 #include "form/FormDefinition.h"
 #include "form/FormTypes.h"
 
 namespace vek {
 
-// Asset names of the six lamp pictures. The scoreboard registers the same stock artwork as
-// the repeater, under the names of the graphics files that replace it there.
+// Asset names of the six lamp pictures: the scoreboard registers the same stock artwork as the
+// repeater.
 namespace LiveBoxAssets {
-inline constexpr std::string_view kLitLeft = "tch_ltWT";
-inline constexpr std::string_view kLitRight = "tch_rtWT";
-inline constexpr std::string_view kUnlitLeft = "no_tch_ltWT";
-inline constexpr std::string_view kUnlitRight = "no_tch_rtWT";
-inline constexpr std::string_view kLitOffTarget = "off_tgt";
-inline constexpr std::string_view kUnlitOffTarget = "no_off_tgt";
+inline constexpr std::string_view kLitLeft = BoardAssets::kTouchLeft;
+inline constexpr std::string_view kLitRight = BoardAssets::kTouchRight;
+inline constexpr std::string_view kUnlitLeft = BoardAssets::kNoTouchLeft;
+inline constexpr std::string_view kUnlitRight = BoardAssets::kNoTouchRight;
+inline constexpr std::string_view kLitOffTarget = BoardAssets::kOffTarget;
+inline constexpr std::string_view kUnlitOffTarget = BoardAssets::kNoOffTarget;
 }  // namespace LiveBoxAssets
 
 namespace LiveBoxColours {
-inline constexpr Colour kOff = 0x404040;          // unlit marks, cards, priority
-inline constexpr Colour kBlockingOff = 0x404000;  // unlit blocking bar
-inline constexpr Colour kIdleName = 0xA0A0A0;     // a name over an unlit lamp
-inline constexpr Colour kLitName = 0x000000;      // a name over a lit lamp
-inline constexpr Colour kDesignName = 0x484848;   // the names before the first reset
-inline constexpr Colour kCyan = 0x00FFFF;         // priority on
-inline constexpr Colour kYellow = 0xFFFF00;
-inline constexpr Colour kRed = 0xFF0000;
+using namespace BoutColours;                     // the marks of every bout window
+inline constexpr Colour kDesignName = 0x484848;  // the names before the first reset
 inline constexpr Colour kGreen = 0x00FF00;
 }  // namespace LiveBoxColours
+
+// The box's own element besides those of every bout window (`BoutElement`).
+namespace LiveBoxElement {
+VEK_ELEMENT_NAME(fraBox);
+}  // namespace LiveBoxElement
 
 // The caption of `fraBox` at design time.
 inline constexpr std::string_view kLiveBoxCaption = "Remote Vek-TV";

@@ -1,6 +1,7 @@
 // The scoreboard's rest-period window: rest texts, placement over the live box, and the front
 // rule of the windows under it.
 #include "scoreboard/shell/RestPeriodOverBox.h"
+#include "scoreboard/shell/LiveBoxLayout.h"
 
 #include <cmath>
 
@@ -53,7 +54,7 @@ void ScoreboardRestPeriod::BringToFrontIfVisible() {
 }
 
 bool ScoreboardRestPeriod::TargetsFor(int hostLeft, int hostTop, int& left, int& top) const {
-    const Element frame = box_.Window().Element("fraBox");
+    const Element frame = box_.Window().Element(LiveBoxElement::fraBox);
     if (!frame.Exists()) return false;
     left = WholeTwips(hostLeft + frame.Left() + (frame.Width() - form_.Width()) / 2.0);
     top = WholeTwips(hostTop + kBelowWindowTop + frame.Top() +

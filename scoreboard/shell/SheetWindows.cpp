@@ -91,7 +91,7 @@ void SheetWindows::HideKind(int sheetKind) {
 }
 
 void SheetWindows::SetFrameVisible(SheetSlot slot, bool visible) {
-    if (Form* window = Window(slot)) window->Element("fraBox").SetVisible(visible);
+    if (Form* window = Window(slot)) window->Element(LiveBoxElement::fraBox).SetVisible(visible);
 }
 
 void SheetWindows::SetLiveBoxFramesVisible(bool visible) {

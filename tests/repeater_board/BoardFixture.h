@@ -29,6 +29,7 @@
 #include "tests/form/QtTestApp.h"
 #include "tests/link/LinkTestSupport.h"
 #include "tests/link_qt/WaitUntil.h"
+#include "tests/support/EveryNameAsked.h"
 
 namespace vek::test {
 
@@ -301,6 +302,8 @@ protected:
     ManualClock clock;
     PictureAssets assets = BoardTestAssets();
     Form layout{RepeaterLayout1024x768(), {&clock, &assets}};
+    // The board asks the layout only for names it has.
+    EveryNameAskedExists namesAsked{layout};
     RestPeriodWindow rest{layout, 15360 * 2, 11520 * 2, {&clock, &assets}};
     BoutState state;
     CallLog log;

@@ -11,6 +11,7 @@
 #include "link/WireMessages.h"
 #include "scoreboard/shell/LiveBox.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
+#include "tests/support/EveryNameAsked.h"
 
 namespace vek {
 namespace {
@@ -88,6 +89,8 @@ protected:
     PictureAssets assets = LampAssets();
     LiveBoxPictures pictures = StockLiveBoxPictures(assets);
     Form window{RepeaterLoRezLayout(), {.assets = &assets}};
+    // The box asks its window only for names it has.
+    test::EveryNameAskedExists namesAsked{window};
     BoutState state;
     RecordingTeam team;
     RecordingWindows windows;
