@@ -38,6 +38,12 @@ struct StripClientParts {
     std::function<std::int64_t()> nowMs = nullptr;
 };
 
+// `parts` with `appliers` as where every message received goes.
+inline StripClientParts WithAppliers(StripClientParts parts, BoutAppliers& appliers) {
+    parts.appliers = &appliers;
+    return parts;
+}
+
 // What the client tells its owner; every one may be left empty.
 struct StripClientEvents {
     // The connection is up; the greeting is sent right after (unless the owner disconnects).

@@ -49,21 +49,22 @@ RepeaterMain::RepeaterMain(RepeaterMainSetup setup)
                                    .pictures = pictures_,
                                    .restPeriod = restPeriod_,
                                    .assets = assets_}),
-      link_(RepeaterLinkParts{.layout = layout_,
-                              .names = names_,
-                              .announcements = announcements_,
-                              .connection = connection_,
-                              .board = board_,
-                              .pump = pump_,
-                              .endProgram =
-                                  [this] {
-                                      ended_ = true;
-                                      setup_.endProcess();
-                                  },
-                              .ports = setup_.stripPorts,
-                              .linkLog = setup_.linkLog,
-                              .recorder = setup_.recorder,
-                              .nowMs = [this] { return scheduler_.NowMs(); }}),
+      link_(RepeaterLinkParts{
+          .layout = layout_,
+          .names = names_,
+          .board = board_,
+          .endProgram =
+              [this] {
+                  ended_ = true;
+                  setup_.endProcess();
+              },
+          .strip = StripClientParts{.announcements = announcements_,
+                                    .connection = connection_,
+                                    .pump = pump_,
+                                    .ports = setup_.stripPorts,
+                                    .log = setup_.linkLog,
+                                    .recorder = setup_.recorder,
+                                    .nowMs = [this] { return scheduler_.NowMs(); }}}),
       backdropControl_(backdrop_, platform_.taskbar, layout_),
       setupWindow_(SetupWindowParts{
           .boardLayout = layout_,

@@ -27,27 +27,17 @@ std::string RepeaterCaption(std::string_view stripText, int stripNumber, int win
 
 RepeaterLink::RepeaterLink(RepeaterLinkParts parts)
     : parts_(std::move(parts)),
-      client_(
-          StripClientParts{
-              .announcements = parts_.announcements,
-              .connection = parts_.connection,
-              .pump = parts_.pump,
-              .appliers = &parts_.board,
-              .ports = parts_.ports,
-              .log = parts_.linkLog,
-              .recorder = parts_.recorder,
-              .nowMs = parts_.nowMs,
-          },
-          StripClientEvents{
-              .Connected = {},
-              .DataArrival = {},
-              // The announcement port stays bound: the next announcement reconnects.
-              .Closed = [this] { parts_.board.ResetBoard(); },
-              // None: a failed attempt waits for the next announcement, which closes and
-              // retries.
-              .Error = {},
-              .AnnouncementError = {},
-          }) {
+      client_(WithAppliers(parts_.strip, parts_.board),
+              StripClientEvents{
+                  .Connected = {},
+                  .DataArrival = {},
+                  // The announcement port stays bound: the next announcement reconnects.
+                  .Closed = [this] { parts_.board.ResetBoard(); },
+                  // None: a failed attempt waits for the next announcement, which closes and
+                  // retries.
+                  .Error = {},
+                  .AnnouncementError = {},
+              }) {
     // A strip the operator types ("C7", "Blue Strip") is taken when the entry is finished:
     // Enter, leaving the box, or a pick from the list. Text set by the program is taken at once.
     parts_.layout.On(BoardElement::cboStripNum, Event::Change, [this](EventArgs& args) {

@@ -18,21 +18,12 @@ namespace vek {
 struct RepeaterLinkParts {
     Form& layout;  // `CurrentLayout`, with `cboStripNum`
     StripNamesTable& names;
-    AnnouncementSocket& announcements;  // `wskRepeater`
-    BoutConnection& connection;         // `wskTCPConx`
-    RepeaterBoard& board;
-    EventPump& pump;
+    RepeaterBoard& board;  // every message received, and reset when the connection closes
     // A strip number above 1023 ends the program at once, without the shut-down.
     std::function<void()> endProgram;
-    // The announcement and bout-state ports of each strip.
-    StripPortMap ports = StripPortMap::Standard();
-    // Told of the connection going up and down and of the messages applied, when given.
-    LinkLog* linkLog = nullptr;
-    // Keeps everything the machine sends, when given.
-    StreamRecorder* recorder = nullptr;
-    // The program's clock in milliseconds (how long the rest of a message is waited for);
-    // the system's steady clock when not given.
-    std::function<std::int64_t()> nowMs = nullptr;
+    // The sockets, ports, log, recorder and clock of the strip client; its appliers are the
+    // board.
+    StripClientParts strip;
 };
 
 // The window caption for a strip text: the long title, or the short one when the window is

@@ -14,24 +14,13 @@ constexpr int kDefaultToastInterval = 0;  // the toast's own ten seconds
 
 ScoreboardLink::ScoreboardLink(ScoreboardLinkParts parts)
     : parts_(std::move(parts)),
-      client_(
-          StripClientParts{
-              .announcements = parts_.announcements,
-              .connection = parts_.connection,
-              .pump = parts_.pump,
-              .appliers = &parts_.appliers,
-              .ports = parts_.ports,
-              .log = parts_.linkLog,
-              .recorder = parts_.recorder,
-              .nowMs = parts_.nowMs,
-          },
-          StripClientEvents{
-              .Connected = [this] { OnConnected(); },
-              .DataArrival = {},
-              .Closed = [this] { OnClosed(); },
-              .Error = [this] { OnError(); },
-              .AnnouncementError = [this] { ShowLinkState(); },
-          }) {}
+      client_(parts_.strip, StripClientEvents{
+                                .Connected = [this] { OnConnected(); },
+                                .DataArrival = {},
+                                .Closed = [this] { OnClosed(); },
+                                .Error = [this] { OnError(); },
+                                .AnnouncementError = [this] { ShowLinkState(); },
+                            }) {}
 
 void ScoreboardLink::PressConnect() {
     if (client_.State() != ConnectionState::Closed) {

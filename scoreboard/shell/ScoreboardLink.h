@@ -40,20 +40,11 @@ public:
 struct ScoreboardLinkParts {
     ControlWindow& control;  // `cboStripNum` and `cmdNetConnect`
     ToastWindow& toast;
-    StripNamesTable& names;             // a typed name is added to it
-    AnnouncementSocket& announcements;  // `wskRepeater`
-    BoutConnection& connection;         // `wskTCPConx`
-    EventPump& pump;
-    BoutAppliers& appliers;  // every message received
+    StripNamesTable& names;  // a typed name is added to it
     ScoreboardLinkHost& host;
-    StripPortMap ports = StripPortMap::Standard();
-    // Told of the connection going up and down and of the messages applied, when given.
-    LinkLog* linkLog = nullptr;
-    // Keeps everything the machine sends, when given.
-    StreamRecorder* recorder = nullptr;
-    // The program's clock in milliseconds (how long the rest of a message is waited for);
-    // the system's steady clock when not given.
-    std::function<std::int64_t()> nowMs = nullptr;
+    // The sockets, appliers (every message received), ports, log, recorder and clock of the
+    // strip client.
+    StripClientParts strip;
 };
 
 class ScoreboardLink {

@@ -126,12 +126,12 @@ public:
     int programEnds = 0;
     RepeaterLink link{RepeaterLinkParts{.layout = layout,
                                         .names = names,
-                                        .announcements = announcements,
-                                        .connection = connection,
                                         .board = board,
-                                        .pump = pump,
                                         .endProgram = [this] { ++programEnds; },
-                                        .ports = ports}};
+                                        .strip = StripClientParts{.announcements = announcements,
+                                                                  .connection = connection,
+                                                                  .pump = pump,
+                                                                  .ports = ports}}};
 };
 
 // The scoring-machine stand-in of one strip: its bout-state server on a free port of loopback
