@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,14 @@ ElementName SplitElementName(std::string_view text);
 
 // ASCII case-insensitive equality, as list searches and asset names use it.
 bool SameName(std::string_view a, std::string_view b);
+
+// The first of `rows` whose `name` is `name` (letter case aside); none when no row has it.
+template <class Row>
+std::optional<Row> FindByName(std::span<const Row> rows, std::string_view name) {
+    for (const Row& row : rows) {
+        if (SameName(row.name, name)) return row;
+    }
+    return std::nullopt;
+}
 
 }  // namespace vek

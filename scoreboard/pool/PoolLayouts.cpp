@@ -9,16 +9,12 @@
 
 #include "form/NameKey.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
-#include "scoreboard/shell/SheetWindowCommands.h"
+#include "scoreboard/shell/SheetLayoutParts.h"
 
 namespace vek {
 namespace {
 
 using namespace PoolColours;
-
-Font Arial(double size, bool bold = false) {
-    return {.name = "Arial", .size = size, .bold = bold};
-}
 
 const PoolGeometry kGeometry[] = {
     {.name = PoolWindows::k8LoRez,
@@ -95,40 +91,14 @@ const PoolGeometry kGeometry[] = {
 
 // The live box of the large-screen windows sits at the bottom right, in an area of its own
 // size rather than the box's usual one.
-constexpr PoolLiveBoxPlace kBox8Large{13080, 7680, 6495, 2655};
-constexpr PoolLiveBoxPlace kBox16Large{14040, 7680, 6015, 2655};
+constexpr TwipsRect kBox8Large{13080, 7680, 6495, 2655};
+constexpr TwipsRect kBox16Large{14040, 7680, 6015, 2655};
 
 std::vector<std::string> Numbers(int from, int count) {
     std::vector<std::string> numbers;
     for (int k = 0; k < count; ++k) numbers.push_back(std::to_string(from + k));
     return numbers;
 }
-
-// Height of a one-line label in `font`, in twips.
-int LineHeight(const Font& font) {
-    return static_cast<int>(font.size * 20 * 1.3);
-}
-
-// How a window's texts look: black on the window's grey in the low-resolution windows, white
-// on black in the large-screen ones.
-struct Look {
-    Colour text = kBlack;
-
-    ElementDef Label(const char* name, std::string caption, int left, int top, int width,
-                     const Font& font, Alignment align = Alignment::Left) const {
-        return {.name = name,
-                .kind = ElementKind::Label,
-                .left = left,
-                .top = top,
-                .width = width,
-                .height = LineHeight(font),
-                .caption = std::move(caption),
-                .fore = text,
-                .font = font,
-                .align = align,
-                .transparent = true};
-    }
-};
 
 // A locked text box for one fencer of an upcoming bout.
 ElementDef FencerBox(const char* name, int left, int top, int width, const Font& font) {
@@ -209,7 +179,7 @@ void AddGridRow(const PoolGeometry& g, int row, std::vector<ElementDef>& out) {
 
 // Everything the geometry table places, inside the grid frame: position numbers, names, the
 // grid rows, the results and the headings over the columns.
-std::vector<ElementDef> GridElements(const PoolGeometry& g, const Look& look) {
+std::vector<ElementDef> GridElements(const PoolGeometry& g, const SheetLook& look) {
     std::vector<ElementDef> out;
     ElementDef numbers =
         Column(g, "PoolNum", ElementKind::Label, g.numberX, g.numberWidth, g.cells);
@@ -250,18 +220,12 @@ std::vector<ElementDef> GridElements(const PoolGeometry& g, const Look& look) {
 }
 
 FormDef Window(const PoolGeometry& g) {
-    return {.name = std::string(g.name),
-            .caption = std::string(kPoolSheetCaption),
-            .width = g.width,
-            .height = g.height,
-            .back = g.large ? kBlack : kButtonFace,
-            .border = BorderStyle::Fixed,
-            .keyPreview = true,
-            .maxButton = false};
+    return SheetWindowDef(g.name, kPoolSheetCaption, g.width, g.height,
+                          g.large ? kBlack : kButtonFace);
 }
 
 FormDef Pool8LoRez(const PoolGeometry& g) {
-    const Look look{};
+    const SheetLook look{};
     const Font small = Arial(9.75);
     const Font bold = Arial(9.75, true);
     FormDef window = Window(g);
@@ -312,7 +276,7 @@ FormDef Pool8LoRez(const PoolGeometry& g) {
 }
 
 FormDef Pool16LoRez(const PoolGeometry& g) {
-    const Look look{};
+    const SheetLook look{};
     const Font small = Arial(9.75);
     const Font bold = Arial(9.75, true);
     FormDef window = Window(g);
@@ -401,8 +365,8 @@ struct LargePlaces {
     Font band{};
 };
 
-FormDef LargeWindow(const PoolGeometry& g, const LargePlaces& p, const PoolLiveBoxPlace& box) {
-    const Look look{.text = kWhite};
+FormDef LargeWindow(const PoolGeometry& g, const LargePlaces& p, const TwipsRect& box) {
+    const SheetLook look{.text = kWhite};
     FormDef window = Window(g);
 
     std::vector<ElementDef> grid = GridElements(g, look);
@@ -443,7 +407,7 @@ FormDef LargeWindow(const PoolGeometry& g, const LargePlaces& p, const PoolLiveB
         BoutList(p.listLeft, listTop, p.listWidth, sideHeight - listTop, p.list));
 
     // The side panel: upcoming bouts, the referee and the two buttons, black on silver.
-    const Look panelLook{};
+    const SheetLook panelLook{};
     const int panelWidth = g.width - 60 - p.panelLeft;
     const int inner = panelWidth - 240;
     const int line = LineHeight(p.panel);
@@ -549,13 +513,10 @@ std::span<const PoolGeometry> PoolGeometryTable() {
 }
 
 std::optional<PoolGeometry> PoolGeometryFor(std::string_view window) {
-    for (const PoolGeometry& g : kGeometry) {
-        if (SameName(g.name, window)) return g;
-    }
-    return std::nullopt;
+    return FindByName(PoolGeometryTable(), window);
 }
 
-std::optional<PoolLiveBoxPlace> PoolLiveBoxPlaceFor(std::string_view window) {
+std::optional<TwipsRect> PoolLiveBoxPlaceFor(std::string_view window) {
     if (SameName(window, PoolWindows::k8Large)) return kBox8Large;
     if (SameName(window, PoolWindows::k16Large)) return kBox16Large;
     return std::nullopt;

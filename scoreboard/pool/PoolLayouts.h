@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/Twips.h"
 #include "form/Form.h"
 #include "form/FormDefinition.h"
 #include "form/FormTypes.h"
@@ -64,13 +65,7 @@ std::span<const PoolGeometry> PoolGeometryTable();
 std::optional<PoolGeometry> PoolGeometryFor(std::string_view window);
 
 // The live box frame `fraBox` of the large-screen windows: place and size in the window.
-struct PoolLiveBoxPlace {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-std::optional<PoolLiveBoxPlace> PoolLiveBoxPlaceFor(std::string_view window);
+std::optional<TwipsRect> PoolLiveBoxPlaceFor(std::string_view window);
 
 // The low-resolution window for 16 fencers shows its grid frame `Frame1` through the picture
 // box `Picture1`.

@@ -1,19 +1,12 @@
 // `frmBackground`: the backdrop's form data and its show and hide.
 #include "scoreboard/shell/BlackBackground.h"
 
+#include "form/BackdropWindow.h"
+
 namespace vek {
 
 FormDef BlackBackgroundLayout() {
-    return {.name = "frmBackground",
-            .caption = " ",
-            .back = kBlack,
-            .border = BorderStyle::None,
-            .takesInput = false,
-            .controlBox = false,
-            .minButton = false,
-            .maxButton = false,
-            .movable = false,
-            .showInTaskbar = false};
+    return BackdropWindowDef(" ");
 }
 
 BlackBackground::BlackBackground(const ScreenMeasures& screen, FormServices services)

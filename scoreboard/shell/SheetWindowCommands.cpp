@@ -54,10 +54,7 @@ std::span<const SheetWindowTraits> SheetWindowTable() {
 }
 
 std::optional<SheetWindowTraits> SheetWindowTraitsFor(std::string_view name) {
-    for (const SheetWindowTraits& traits : kSheetWindows) {
-        if (SameName(traits.name, name)) return traits;
-    }
-    return std::nullopt;
+    return FindByName(SheetWindowTable(), name);
 }
 
 void InstallSheetWindowCommands(Form& window, SheetWindowHost& host) {

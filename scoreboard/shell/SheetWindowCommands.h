@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "form/Form.h"
-#include "form/FormDefinition.h"
 #include "form/FormTypes.h"
 
 namespace vek {
@@ -26,19 +25,6 @@ struct SheetWindowTraits {
     // sits over their own live box.
     bool restWindowToFrontOnActivate = false;
 };
-
-// A button of a sheet window ("Done", "Show Controls"), for the windows' layouts.
-inline ElementDef SheetWindowButton(const char* name, const char* caption, int left, int top,
-                                    int width, int height, const Font& font) {
-    return {.name = name,
-            .kind = ElementKind::Button,
-            .left = left,
-            .top = top,
-            .width = width,
-            .height = height,
-            .caption = caption,
-            .font = font};
-}
 
 // The ten sheet windows, low-resolution and large-screen.
 std::span<const SheetWindowTraits> SheetWindowTable();

@@ -9,14 +9,10 @@
 
 #include "form/NameKey.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
-#include "scoreboard/shell/SheetWindowCommands.h"
+#include "scoreboard/shell/SheetLayoutParts.h"
 
 namespace vek {
 namespace {
-
-Font Arial(double size, bool bold = false) {
-    return {.name = "Arial", .size = size, .bold = bold};
-}
 
 const TableGeometry kGeometry[] = {
     {.name = TableWindows::k8LoRez,
@@ -146,12 +142,7 @@ const TableGeometry kGeometry[] = {
 };
 
 // The live box of the large-screen windows sits at the bottom right, clear of the bracket.
-constexpr TableLiveBoxPlace kBoxLarge{14040, 7680, 6015, 2655};
-
-// Height of a one-line label in `font`, in twips.
-int LineHeight(const Font& font) {
-    return static_cast<int>(font.size * 20 * 1.3);
-}
+constexpr TwipsRect kBoxLarge{14040, 7680, 6015, 2655};
 
 // Where the bracket puts things. Column 0 is the first round; each later column holds half
 // as many rows, each level with the middle of the pair it is fed from.
@@ -180,27 +171,6 @@ private:
     // Room between a joining line and the box right of it, so the line stays in sight.
     static constexpr int kJoin = 45;
     const TableGeometry& g_;
-};
-
-// How a window's texts look: black on the window's grey in the low-resolution windows, white
-// on black in the large-screen ones.
-struct Look {
-    Colour text = kBlack;
-
-    ElementDef Label(std::string name, std::string caption, int left, int top, int width,
-                     const Font& font, Alignment align = Alignment::Left) const {
-        return {.name = std::move(name),
-                .kind = ElementKind::Label,
-                .left = left,
-                .top = top,
-                .width = width,
-                .height = LineHeight(font),
-                .caption = std::move(caption),
-                .fore = text,
-                .font = font,
-                .align = align,
-                .transparent = true};
-    }
 };
 
 ElementDef Box(const char* name, int index, int left, int top, int width, int height,
@@ -246,7 +216,7 @@ struct Round {
     int firstJoin = -1;           // -1: the joining lines form an array; else a single line
 };
 
-void AddRound(const TableGeometry& g, const Bracket& b, const Look& look, const Round& r,
+void AddRound(const TableGeometry& g, const Bracket& b, const SheetLook& look, const Round& r,
               std::vector<ElementDef>& out) {
     const int height = g.rowHeight;
     const int nameLeft = b.NameLeft(r.column);
@@ -288,7 +258,7 @@ ElementDef MatchBox(const TableGeometry& g, int match, int left, int top, int wi
     return box;
 }
 
-std::vector<ElementDef> BracketOf8(const TableGeometry& g, const Look& look) {
+std::vector<ElementDef> BracketOf8(const TableGeometry& g, const SheetLook& look) {
     const Bracket b(g);
     std::vector<ElementDef> out;
     AddRound(g, b, look,
@@ -349,7 +319,7 @@ std::vector<ElementDef> BracketOf8(const TableGeometry& g, const Look& look) {
     return out;
 }
 
-std::vector<ElementDef> BracketOf16(const TableGeometry& g, const Look& look) {
+std::vector<ElementDef> BracketOf16(const TableGeometry& g, const SheetLook& look) {
     const Bracket b(g);
     std::vector<ElementDef> out;
     AddRound(g, b, look,
@@ -378,7 +348,7 @@ std::vector<ElementDef> BracketOf16(const TableGeometry& g, const Look& look) {
 }
 
 // The five title and value pairs, and the two buttons.
-void AddInfo(const TableGeometry& g, const Look& look, std::vector<ElementDef>& out) {
+void AddInfo(const TableGeometry& g, const SheetLook& look, std::vector<ElementDef>& out) {
     struct Pair {
         const char* title;
         const char* caption;
@@ -416,15 +386,9 @@ void AddInfo(const TableGeometry& g, const Look& look, std::vector<ElementDef>& 
 }
 
 FormDef Window(const TableGeometry& g) {
-    const Look look{.text = g.large ? kWhite : kBlack};
-    FormDef window{.name = std::string(g.name),
-                   .caption = std::string(g.size == 16 ? kTableOf16Caption : kTableOf8Caption),
-                   .width = g.width,
-                   .height = g.height,
-                   .back = g.large ? kBlack : kButtonFace,
-                   .border = BorderStyle::Fixed,
-                   .keyPreview = true,
-                   .maxButton = false};
+    const SheetLook look{.text = g.large ? kWhite : kBlack};
+    FormDef window = SheetWindowDef(g.name, g.size == 16 ? kTableOf16Caption : kTableOf8Caption,
+                                    g.width, g.height, g.large ? kBlack : kButtonFace);
     window.elements = g.size == 16 ? BracketOf16(g, look) : BracketOf8(g, look);
     AddInfo(g, look, window.elements);
     if (const auto box = TableLiveBoxPlaceFor(g.name)) {
@@ -440,13 +404,10 @@ std::span<const TableGeometry> TableGeometryTable() {
 }
 
 std::optional<TableGeometry> TableGeometryFor(std::string_view window) {
-    for (const TableGeometry& g : kGeometry) {
-        if (SameName(g.name, window)) return g;
-    }
-    return std::nullopt;
+    return FindByName(TableGeometryTable(), window);
 }
 
-std::optional<TableLiveBoxPlace> TableLiveBoxPlaceFor(std::string_view window) {
+std::optional<TwipsRect> TableLiveBoxPlaceFor(std::string_view window) {
     const std::optional<TableGeometry> g = TableGeometryFor(window);
     if (!g || !g->large) return std::nullopt;
     return kBoxLarge;

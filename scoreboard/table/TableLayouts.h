@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/Twips.h"
 #include "form/FormDefinition.h"
 #include "form/FormTypes.h"
 
@@ -85,13 +86,7 @@ std::span<const TableGeometry> TableGeometryTable();
 std::optional<TableGeometry> TableGeometryFor(std::string_view window);
 
 // The live box frame `fraBox` of the large-screen windows: place and size in the window.
-struct TableLiveBoxPlace {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-std::optional<TableLiveBoxPlace> TableLiveBoxPlaceFor(std::string_view window);
+std::optional<TwipsRect> TableLiveBoxPlaceFor(std::string_view window);
 
 // The window named `name` (letter case aside), with key preview for the quit key. Another
 // name gives an empty definition.

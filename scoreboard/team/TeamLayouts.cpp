@@ -11,6 +11,7 @@
 
 #include "form/NameKey.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
+#include "scoreboard/shell/SheetLayoutParts.h"
 
 namespace vek {
 namespace {
@@ -60,22 +61,13 @@ struct Draw {
     int operator()(int twips) const { return static_cast<int>(std::lround(twips * scale)); }
 
     Font Arial(double size, bool bold = false) const {
-        return {.name = "Arial", .size = std::max(kSmallestFont, size * scale), .bold = bold};
+        return vek::Arial(std::max(kSmallestFont, size * scale), bold);
     }
 
     ElementDef Label(std::string name, std::string caption, int left, int top, int width,
                      int height, const Font& font, Alignment align = Alignment::Left) const {
-        return {.name = std::move(name),
-                .kind = ElementKind::Label,
-                .left = (*this)(left),
-                .top = (*this)(top),
-                .width = (*this)(width),
-                .height = (*this)(height),
-                .caption = std::move(caption),
-                .fore = kWhite,
-                .font = font,
-                .align = align,
-                .transparent = true};
+        return SheetLabel(std::move(name), std::move(caption), (*this)(left), (*this)(top),
+                          (*this)(width), (*this)(height), font, kWhite, align);
     }
 
     // A locked white box for a name, a score or a fencer on the strip.
@@ -97,14 +89,8 @@ struct Draw {
     }
 
     ElementDef Button(std::string name, std::string caption, int left, int top) const {
-        return {.name = std::move(name),
-                .kind = ElementKind::Button,
-                .left = (*this)(left),
-                .top = (*this)(top),
-                .width = (*this)(3300),
-                .height = (*this)(900),
-                .caption = std::move(caption),
-                .font = Arial(15.75)};
+        return SheetWindowButton(std::move(name), std::move(caption), (*this)(left), (*this)(top),
+                                 (*this)(3300), (*this)(900), Arial(15.75));
     }
 };
 
@@ -225,14 +211,7 @@ void AddBand(const Draw& d, bool liveBox, std::vector<ElementDef>& out) {
 
 FormDef Build(std::string_view name, bool large) {
     const Draw d{.scale = large ? 1.0 : kLoRezScale};
-    FormDef window{.name = std::string(name),
-                   .caption = std::string(kTeamWindowCaption),
-                   .width = d(kWidth),
-                   .height = d(kHeight),
-                   .back = kWindowBack,
-                   .border = BorderStyle::Fixed,
-                   .keyPreview = true,
-                   .maxButton = false};
+    FormDef window = SheetWindowDef(name, kTeamWindowCaption, d(kWidth), d(kHeight), kWindowBack);
     auto& e = window.elements;
     e.push_back(TeamFrame(d, {'A', kFrameALeft, kScoreA, {"1", "2", "3"}}));
     e.push_back(TeamFrame(d, {'B', kFrameBLeft, kScoreB, {"4", "5", "6"}}));

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/Twips.h"
 #include "form/FormDefinition.h"
 #include "form/FormTypes.h"
 
@@ -30,13 +31,7 @@ inline constexpr Colour kBoxes = kWhite;     // names, scores, round
 inline constexpr int kTeamNameRows = 4;
 
 // The live box frame `fraBox` of the large-screen window: place and size in the window.
-struct TeamLiveBoxPlace {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-inline constexpr TeamLiveBoxPlace kTeamLiveBoxPlace{13650, 7680, 6495, 2655};
+inline constexpr TwipsRect kTeamLiveBoxPlace{13650, 7680, 6495, 2655};
 
 // The window named `name` (letter case aside), caption "Team Round", black, with key preview
 // for the quit key. Another name gives an empty definition.

@@ -233,7 +233,7 @@ TEST_P(PoolWindowTest, LargeWindowsCarryTheLiveBox) {
     const Element frame = window.Element("fraBox");
     ASSERT_EQ(frame.Exists(), c.large);
     if (!c.large) return;
-    const PoolLiveBoxPlace place = *PoolLiveBoxPlaceFor(c.name);
+    const TwipsRect place = *PoolLiveBoxPlaceFor(c.name);
     EXPECT_EQ(frame.Left(), place.left);
     EXPECT_EQ(frame.Top(), place.top);
     EXPECT_EQ(frame.Width(), place.width);

@@ -195,7 +195,7 @@ TEST_P(TableLayouts, LargeWindowsCarryTheLiveBox) {
     ASSERT_EQ(box.Exists(), c.large);
     ASSERT_EQ(TableLiveBoxPlaceFor(c.name).has_value(), c.large);
     if (!c.large) return;
-    const TableLiveBoxPlace place = *TableLiveBoxPlaceFor(c.name);
+    const TwipsRect place = *TableLiveBoxPlaceFor(c.name);
     EXPECT_EQ(box.Left(), place.left);
     EXPECT_EQ(box.Top(), place.top);
     EXPECT_EQ(box.Width(), place.width);
