@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "form/BackdropWindow.h"
+
 namespace vek {
 
 namespace {
@@ -29,25 +31,18 @@ ElementDef Splash(const char* name, bool visible) {
 }  // namespace
 
 FormDef BackdropLayout() {
-    return {.name = "frmBackground",
-            .width = kSplashWidth,
-            .height = kSplashHeight,
-            .back = kBlack,
-            .border = BorderStyle::None,
-            .takesInput = false,
-            .controlBox = false,
-            .minButton = false,
-            .maxButton = false,
-            .movable = false,
-            .showInTaskbar = false,
-            .elements = {
-                Splash("imgSplash1", false),
-                Splash("imgSplash2", false),
-                {.name = "tmrSendToBack",
-                 .kind = ElementKind::Timer,
-                 .enabled = true,
-                 .interval = Backdrop::kSendToBackMs},
-            }};
+    FormDef window = BackdropWindowDef();
+    window.width = kSplashWidth;
+    window.height = kSplashHeight;
+    window.elements = {
+        Splash("imgSplash1", false),
+        Splash("imgSplash2", false),
+        {.name = "tmrSendToBack",
+         .kind = ElementKind::Timer,
+         .enabled = true,
+         .interval = Backdrop::kSendToBackMs},
+    };
+    return window;
 }
 
 Backdrop::Backdrop(FormServices services) : form_(BackdropLayout(), services) {
