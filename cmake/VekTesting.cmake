@@ -2,7 +2,7 @@
 # headless environment (offscreen Qt, dummy audio) and VEK_SOURCE_DIR / VEK_BINARY_DIR.
 #   vek_add_test(NAME name LABEL unit|integration|gui|long SOURCES ... LIBS ... [STRIP_PORTS])
 # Tests labelled long (minutes each) run in scripts/ci.sh only, not in the daily scripts/test.sh.
-# Tests bind ports the system hands out as free (tests/link_qt/FreePorts.h). A program whose
+# Tests bind ports the system hands out as free (tests/support/FreePorts.h). A program whose
 # tests must bind the strips' own ports (65536 - 2n, 65537 - 2n), as the programs do, says
 # STRIP_PORTS: CTest then runs none of their tests side by side (a test added otherwise takes
 # the same lock with the property RESOURCE_LOCK vek_strip_ports).

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "scoreboard/shell/LowResolution.h"
-#include "tests/scoreboard_loader/HeadlessSheetWindows.h"
+#include "tests/support/HeadlessSheetWindows.h"
 
 namespace vek {
 namespace {

@@ -43,9 +43,9 @@
 #include "bench/common/Percentile.h"
 #include "link/StripLabels.h"
 #include "link/WireMessages.h"
-#include "tests/hub_mqtt/LocalBroker.h"
-#include "tests/link_qt/FreePorts.h"
-#include "tests/link_qt/WaitUntil.h"
+#include "tests/support/FreePorts.h"
+#include "tests/support/LocalBroker.h"
+#include "tests/support/WaitUntil.h"
 #include "tools/scoring-machine/Announcer.h"
 #include "tools/scoring-machine/ClientHub.h"
 

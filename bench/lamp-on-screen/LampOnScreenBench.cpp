@@ -38,7 +38,7 @@
 #include "bench/common/Percentile.h"
 #include "link/StripLabels.h"
 #include "link/WireMessages.h"
-#include "tests/link_qt/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 #include "tools/scoring-machine/Announcer.h"
 #include "tools/scoring-machine/ClientHub.h"
 

@@ -14,7 +14,7 @@
 #include "repeater/lamps/emulator/EmulatedLampBox.h"  // the fixed serial port catalogue
 #include "repeater/lamps/ftdi/LibFtdiBus.h"
 #include "repeater/sound/SdlAudioDevice.h"
-#include "tests/repeater_lamps/FakeFtdiBus.h"
+#include "tests/support/FakeFtdiBus.h"
 
 namespace vek::bench {
 

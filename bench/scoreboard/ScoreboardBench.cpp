@@ -23,7 +23,7 @@
 #include "platform/Taskbar.h"
 #include "scoreboard/app/ScoreboardMain.h"
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
-#include "tests/link_qt/FreePorts.h"
+#include "tests/support/FreePorts.h"
 #include "tools/scoring-machine/ClientHub.h"
 
 namespace vek {

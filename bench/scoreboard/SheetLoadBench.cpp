@@ -17,7 +17,7 @@
 #include "bench/common/BoardBench.h"
 #include "form/qt/FormView.h"
 #include "sheets/SheetWriter.h"
-#include "tests/scoreboard_loader/HeadlessSheetWindows.h"
+#include "tests/support/HeadlessSheetWindows.h"
 #include "tools/sheetgen/SampleSheets.h"
 
 namespace vek {

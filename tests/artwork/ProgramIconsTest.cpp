@@ -6,7 +6,7 @@
 #include <QImage>
 
 #include "artwork/ProgramIcons.h"
-#include "tests/form/QtTestApp.h"
+#include "tests/support/QtTestApp.h"
 
 namespace vek {
 namespace {

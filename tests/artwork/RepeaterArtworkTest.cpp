@@ -9,7 +9,7 @@
 
 #include "artwork/RepeaterArtwork.h"
 #include "form/qt/QtPictures.h"
-#include "tests/form/QtTestApp.h"
+#include "tests/support/QtTestApp.h"
 
 namespace vek {
 namespace {

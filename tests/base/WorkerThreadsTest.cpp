@@ -11,8 +11,8 @@
 #include <mutex>
 
 #include "base/qt/QtWorkerThreads.h"
-#include "tests/form/QtTestApp.h"
-#include "tests/link_qt/WaitUntil.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vek {
 namespace {

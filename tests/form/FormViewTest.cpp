@@ -23,7 +23,6 @@
 #include <map>
 #include <string>
 
-#include "QtTestApp.h"
 #include "form/Form.h"
 #include "form/qt/FormView.h"
 #include "form/qt/FrameBox.h"
@@ -31,7 +30,8 @@
 #include "form/qt/PictureButton.h"
 #include "form/qt/QtLook.h"
 #include "form/qt/QtPictures.h"
-#include "tests/link_qt/WaitUntil.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vek {
 namespace {

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "QtTestApp.h"
 #include "form/qt/LargeText.h"
 #include "form/qt/QtLook.h"
+#include "tests/support/QtTestApp.h"
 
 namespace vek {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "QtTestApp.h"
 #include "form/Form.h"
 #include "form/qt/QtPictures.h"
+#include "tests/support/QtTestApp.h"
 
 namespace vek {
 namespace {

@@ -15,9 +15,9 @@
 #include "link/WireMessages.h"
 #include "sheets/SheetJson.h"
 #include "sheets/SheetWriter.h"
-#include "tests/form/QtTestApp.h"
-#include "tests/link_qt/FreePorts.h"
-#include "tests/link_qt/WaitUntil.h"
+#include "tests/support/FreePorts.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/WaitUntil.h"
 #include "tools/scoring-machine/ClientHub.h"
 #include "tools/sheetgen/SampleSheets.h"
 

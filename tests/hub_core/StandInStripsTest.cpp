@@ -12,9 +12,9 @@
 #include "base/qt/QtScheduler.h"
 #include "base/qt/QtWorkerThreads.h"
 #include "hub/core/Hub.h"
-#include "tests/form/BuiltProgram.h"
-#include "tests/form/QtTestApp.h"
-#include "tests/link_qt/WaitUntil.h"
+#include "tests/support/BuiltProgram.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vek {
 namespace {

@@ -13,8 +13,8 @@
 #include "base/qt/QtWorkerThreads.h"
 #include "hub/core/Hub.h"
 #include "hub/mqtt/MqttPublisher.h"
-#include "tests/form/BuiltProgram.h"
 #include "tests/hub_mqtt/MqttTestKit.h"
+#include "tests/support/BuiltProgram.h"
 
 namespace vek {
 namespace {

@@ -14,7 +14,7 @@
 #include "hub/mqtt/MqttPublisher.h"
 #include "hub/mqtt/OppMessages.h"
 #include "tests/hub_mqtt/MqttTestKit.h"
-#include "tests/link_qt/OwnTcpSockets.h"
+#include "tests/support/OwnTcpSockets.h"
 
 namespace vek {
 namespace {

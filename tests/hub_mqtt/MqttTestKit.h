@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/hub_mqtt/LocalBroker.h"
-#include "tests/link_qt/WaitUntil.h"
+#include "tests/support/LocalBroker.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vek::mqtttest {
 

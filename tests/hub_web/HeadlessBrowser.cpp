@@ -13,7 +13,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include "tests/link_qt/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vek::testing {
 

@@ -12,8 +12,8 @@
 
 #include "base/qt/QtScheduler.h"
 #include "hub/web/HubWebServer.h"
-#include "tests/form/QtTestApp.h"
 #include "tests/hub_web/HeadlessBrowser.h"
+#include "tests/support/QtTestApp.h"
 
 // What the page answered, readable in a failure message.
 void PrintTo(const QJsonValue& value, std::ostream* out) {

@@ -15,9 +15,9 @@
 
 #include "base/Scheduler.h"
 #include "hub/web/HubWebServer.h"
-#include "tests/form/QtTestApp.h"
-#include "tests/link_qt/OwnTcpSockets.h"
-#include "tests/link_qt/WaitUntil.h"
+#include "tests/support/OwnTcpSockets.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vek {
 namespace {

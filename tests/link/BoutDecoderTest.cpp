@@ -5,7 +5,7 @@
 #include "link/BoutDecoder.h"
 #include "link/BoutState.h"
 #include "link/WireMessages.h"
-#include "tests/link/LinkTestSupport.h"
+#include "tests/support/LinkTestSupport.h"
 
 namespace vek::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/PicturePath.h"
-#include "tests/link/LinkTestSupport.h"
+#include "tests/support/LinkTestSupport.h"
 
 namespace vek::test {
 namespace {

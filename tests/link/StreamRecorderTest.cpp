@@ -13,7 +13,7 @@
 
 #include "link/record/StreamRecorder.h"
 #include "link/record/StreamRecording.h"
-#include "tests/link/LinkTestSupport.h"
+#include "tests/support/LinkTestSupport.h"
 
 namespace vek {
 namespace {

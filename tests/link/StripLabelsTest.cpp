@@ -4,7 +4,7 @@
 #include "base/DataFolders.h"
 #include "base/Text1252.h"
 #include "link/StripLabels.h"
-#include "tests/link/LinkTestSupport.h"
+#include "tests/support/LinkTestSupport.h"
 
 namespace vek::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "base/Text1252.h"
 #include "link/FieldReader.h"
-#include "tests/link/LinkTestSupport.h"
+#include "tests/support/LinkTestSupport.h"
 
 namespace vek::test {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "link/BoutDecoder.h"
 #include "link/WireMessages.h"
-#include "tests/link/LinkTestSupport.h"
+#include "tests/support/LinkTestSupport.h"
 
 namespace vek::test {
 namespace {

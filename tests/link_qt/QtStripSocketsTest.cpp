@@ -17,9 +17,9 @@
 #include <memory>
 
 #include "link/qt/QtStripSockets.h"
-#include "tests/form/QtTestApp.h"
-#include "tests/link_qt/FreePorts.h"
-#include "tests/link_qt/WaitUntil.h"
+#include "tests/support/FreePorts.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vek {
 namespace {

@@ -18,9 +18,9 @@
 #include "link/StripClient.h"
 #include "link/qt/QtStripSockets.h"
 #include "link/record/StreamRecording.h"
-#include "tests/form/QtTestApp.h"
-#include "tests/link_qt/FreePorts.h"
-#include "tests/link_qt/WaitUntil.h"
+#include "tests/support/FreePorts.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vek {
 namespace {

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "platform/FileDialog.h"
-#include "tests/form/QtTestApp.h"
+#include "tests/support/QtTestApp.h"
 
 namespace vek {
 namespace {

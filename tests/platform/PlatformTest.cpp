@@ -17,7 +17,7 @@
 #include "platform/Taskbar.h"
 #include "platform/TickCount.h"
 #include "platform/WorkArea.h"
-#include "tests/form/QtTestApp.h"
+#include "tests/support/QtTestApp.h"
 
 namespace vek {
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/ScreenSaver.h"
-#include "tests/form/QtTestApp.h"
-#include "tests/link_qt/WaitUntil.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vek {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/Version.h"
-#include "tests/form/BuiltProgram.h"
+#include "tests/support/BuiltProgram.h"
 
 namespace vek {
 namespace {

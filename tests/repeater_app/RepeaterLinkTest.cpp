@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "link/WireMessages.h"
-#include "tests/link_qt/ByteByByte.h"
-#include "tests/link_qt/WaitUntil.h"
 #include "tests/repeater_app/TestRepeater.h"
+#include "tests/support/ByteByByte.h"
+#include "tests/support/WaitUntil.h"
 #include "tools/scoring-machine/Announcer.h"
 #include "tools/scoring-machine/ClientHub.h"
 

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QUdpSocket>
 
-#include "tests/link_qt/WaitUntil.h"
 #include "tests/repeater_app/TestRepeater.h"
+#include "tests/support/WaitUntil.h"
 #include "tools/scoring-machine/ClientHub.h"
 
 namespace vek {

@@ -7,7 +7,7 @@
 
 #include "repeater/lamps/dlpio8/DlpIo8.h"
 #include "tests/repeater_app/TestRepeater.h"
-#include "tests/repeater_lamps/LampTestSupport.h"
+#include "tests/support/LampTestSupport.h"
 
 namespace vek {
 namespace {

@@ -7,8 +7,8 @@
 #include <QUdpSocket>
 #include <string>
 
-#include "tests/link_qt/WaitUntil.h"
 #include "tests/repeater_app/TestRepeater.h"
+#include "tests/support/WaitUntil.h"
 #include "tools/scoring-machine/ClientHub.h"
 
 namespace vek {

@@ -16,11 +16,11 @@
 #include "repeater/lamps/emulator/EmulatedLampBox.h"
 #include "repeater/sound/DefaultSounds.h"
 #include "repeater/sound/SdlAudioDevice.h"
-#include "tests/form/QtTestApp.h"
-#include "tests/link_qt/FreePorts.h"
-#include "tests/platform/DesktopStandIns.h"
-#include "tests/repeater_lamps/FakeFtdiBus.h"
-#include "tests/repeater_lamps/LampTestSupport.h"
+#include "tests/support/DesktopStandIns.h"
+#include "tests/support/FakeFtdiBus.h"
+#include "tests/support/FreePorts.h"
+#include "tests/support/LampTestSupport.h"
+#include "tests/support/QtTestApp.h"
 
 namespace vek::testing {
 

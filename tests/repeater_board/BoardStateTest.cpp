@@ -1,7 +1,7 @@
 // Status, clock, period dots, side swap, rest text and reset on the board.
 #include <array>
 
-#include "tests/repeater_board/BoardFixture.h"
+#include "tests/support/BoardFixture.h"
 
 namespace vek::test {
 namespace {

@@ -1,7 +1,7 @@
 // Identity: texts, pictures through the picture path mode, club logo against club name, the
 // swapped board, and a decode nested in the identity applier's yield.
-#include "tests/link/LinkTestSupport.h"
-#include "tests/repeater_board/BoardFixture.h"
+#include "tests/support/BoardFixture.h"
+#include "tests/support/LinkTestSupport.h"
 
 namespace vek::test {
 namespace {

@@ -1,8 +1,8 @@
 // Received pictures read on worker threads: a stalled lookup or decode holds neither the texts
 // nor the messages after it; pictures arrive where their fencer is shown; newer messages and
 // resets drop what is still being read; decisions keep message order.
-#include "tests/link/LinkTestSupport.h"
-#include "tests/repeater_board/BoardFixture.h"
+#include "tests/support/BoardFixture.h"
+#include "tests/support/LinkTestSupport.h"
 
 namespace vek::test {
 namespace {

@@ -1,6 +1,6 @@
 // Touch lamps: pictures and name colours by lamp byte and view, bars, the lamp outputs before
 // the sound, and the lamp pictures of the graphics folder.
-#include "tests/repeater_board/BoardFixture.h"
+#include "tests/support/BoardFixture.h"
 
 namespace vek::test {
 namespace {

@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "repeater/sound/SdlAudioDevice.h"
-#include "tests/form/QtTestApp.h"
-#include "tests/link/LinkTestSupport.h"
-#include "tests/link_qt/WaitUntil.h"
-#include "tests/repeater_e2e/ComposedRepeater.h"
-#include "tests/repeater_lamps/LampTestSupport.h"
+#include "tests/support/ComposedRepeater.h"
+#include "tests/support/LampTestSupport.h"
+#include "tests/support/LinkTestSupport.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vek::e2e {
 namespace {

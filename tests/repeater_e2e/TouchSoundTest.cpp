@@ -14,11 +14,11 @@
 
 #include "repeater/sound/SdlAudioDevice.h"
 #include "repeater/sound/WaveFile.h"
-#include "tests/form/QtTestApp.h"
-#include "tests/link_qt/WaitUntil.h"
-#include "tests/repeater_e2e/ComposedRepeater.h"
-#include "tests/repeater_lamps/LampTestSupport.h"
-#include "tests/repeater_sound/SoundTestSupport.h"
+#include "tests/support/ComposedRepeater.h"
+#include "tests/support/LampTestSupport.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/SoundTestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vek::e2e {
 namespace {

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "LampTestSupport.h"
+#include "tests/support/LampTestSupport.h"
 
 namespace vek {
 namespace {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <memory>
 
-#include "LampTestSupport.h"
+#include "tests/support/LampTestSupport.h"
 
 namespace vek {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "LampTestSupport.h"
+#include "tests/support/LampTestSupport.h"
 
 namespace vek {
 namespace {

@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "FakeFtdiBus.h"
 #include "repeater/lamps/ftdi/UsbLampBoxes.h"
+#include "tests/support/FakeFtdiBus.h"
 
 namespace vek {
 namespace {

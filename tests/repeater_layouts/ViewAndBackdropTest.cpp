@@ -6,7 +6,7 @@
 #include "repeater/board/BackView.h"
 #include "repeater/board/Backdrop.h"
 #include "repeater/board/RepeaterLayouts.h"
-#include "tests/repeater_board/BoardFixture.h"
+#include "tests/support/BoardFixture.h"
 
 namespace vek::test {
 namespace {

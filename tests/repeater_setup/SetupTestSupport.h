@@ -13,8 +13,8 @@
 #include "repeater/setup/SetupWindow.h"
 #include "repeater/sound/DefaultSounds.h"
 #include "repeater/sound/SdlAudioDevice.h"
-#include "tests/repeater_board/BoardFixture.h"
-#include "tests/repeater_lamps/LampTestSupport.h"
+#include "tests/support/BoardFixture.h"
+#include "tests/support/LampTestSupport.h"
 
 namespace vek::test {
 

@@ -7,7 +7,7 @@
 #include "repeater/sound/DSound.h"
 #include "repeater/sound/SdlAudioDevice.h"
 #include "repeater/sound/WaveFile.h"
-#include "tests/repeater_sound/SoundTestSupport.h"
+#include "tests/support/SoundTestSupport.h"
 
 namespace vek::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "repeater/sound/DefaultSounds.h"
 #include "repeater/sound/SoundCatalogue.h"
 #include "repeater/sound/WaveFile.h"
-#include "tests/repeater_sound/SoundTestSupport.h"
+#include "tests/support/SoundTestSupport.h"
 
 namespace vek::test {
 namespace {

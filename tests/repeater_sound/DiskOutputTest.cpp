@@ -14,7 +14,7 @@
 #include "repeater/sound/RepeaterSounds.h"
 #include "repeater/sound/SdlAudioDevice.h"
 #include "repeater/sound/WaveFile.h"
-#include "tests/repeater_sound/SoundTestSupport.h"
+#include "tests/support/SoundTestSupport.h"
 
 namespace vek::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "repeater/sound/DefaultSounds.h"
 #include "repeater/sound/RepeaterSounds.h"
-#include "tests/repeater_sound/SoundTestSupport.h"
+#include "tests/support/SoundTestSupport.h"
 
 namespace vek::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "link/FieldReader.h"
 #include "repeater/sound/SoundSettings.h"
-#include "tests/repeater_sound/SoundTestSupport.h"
+#include "tests/support/SoundTestSupport.h"
 
 namespace vek::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
-#include "tests/link_qt/WaitUntil.h"
 #include "tests/scoreboard_app/TestScoreboard.h"
+#include "tests/support/WaitUntil.h"
 #include "tools/scoring-machine/Announcer.h"
 #include "tools/scoring-machine/ClientHub.h"
 #include "tools/scoring-machine/DemoPictures.h"

@@ -10,8 +10,8 @@
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/shell/SheetWindowCommands.h"
 #include "sheets/SheetWriter.h"
-#include "tests/link_qt/WaitUntil.h"
 #include "tests/scoreboard_app/TestScoreboard.h"
+#include "tests/support/WaitUntil.h"
 #include "tools/sheetgen/SampleSheets.h"
 
 namespace vek {

@@ -5,8 +5,8 @@
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "scoreboard/loader/SheetPreview.h"
 #include "sheets/SheetWriter.h"
-#include "tests/link_qt/WaitUntil.h"
 #include "tests/scoreboard_app/TestScoreboard.h"
+#include "tests/support/WaitUntil.h"
 #include "tools/decode/DecodeJson.h"
 #include "tools/sheetgen/SampleSheets.h"
 

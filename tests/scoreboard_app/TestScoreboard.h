@@ -11,9 +11,9 @@
 
 #include "link/StripLabels.h"
 #include "scoreboard/app/ScoreboardMain.h"
-#include "tests/form/QtTestApp.h"
-#include "tests/link_qt/FreePorts.h"
-#include "tests/platform/DesktopStandIns.h"
+#include "tests/support/DesktopStandIns.h"
+#include "tests/support/FreePorts.h"
+#include "tests/support/QtTestApp.h"
 
 namespace vek::testing {
 

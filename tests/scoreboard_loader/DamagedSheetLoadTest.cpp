@@ -10,7 +10,7 @@
 #include "sheets/SheetEncoding.h"
 #include "sheets/SheetFields.h"
 #include "sheets/SheetWriter.h"
-#include "tests/scoreboard_loader/HeadlessSheetWindows.h"
+#include "tests/support/HeadlessSheetWindows.h"
 #include "tools/sheetgen/SampleSheets.h"
 
 namespace vek {

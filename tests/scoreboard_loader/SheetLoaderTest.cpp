@@ -15,8 +15,8 @@
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/table/TableLayouts.h"
 #include "sheets/SheetWriter.h"
-#include "tests/form/QtTestApp.h"
-#include "tests/link_qt/WaitUntil.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/WaitUntil.h"
 #include "tools/sheetgen/SampleSheets.h"
 
 namespace vek {

@@ -16,7 +16,7 @@
 #include "scoreboard/pool/PoolLayouts.h"
 #include "scoreboard/pool/PoolSheet.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
-#include "tests/form/WindowPicture.h"
+#include "tests/support/WindowPicture.h"
 #include "tools/sheetgen/SampleSheets.h"
 
 namespace vek {

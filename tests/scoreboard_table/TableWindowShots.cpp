@@ -15,7 +15,7 @@
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/table/TableLayouts.h"
 #include "scoreboard/table/TableSheet.h"
-#include "tests/form/WindowPicture.h"
+#include "tests/support/WindowPicture.h"
 #include "tools/sheetgen/SampleSheets.h"
 
 namespace vek {

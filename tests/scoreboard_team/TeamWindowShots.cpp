@@ -17,7 +17,7 @@
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/team/TeamLayouts.h"
 #include "scoreboard/team/TeamSheet.h"
-#include "tests/form/WindowPicture.h"
+#include "tests/support/WindowPicture.h"
 #include "tools/sheetgen/SampleSheets.h"
 
 namespace vek {

@@ -13,7 +13,7 @@
 #include <set>
 
 #include "link/BoutDecoder.h"
-#include "tests/form/QtTestApp.h"
+#include "tests/support/QtTestApp.h"
 #include "tools/scoring-machine/ChaosFiles.h"
 
 namespace vek {

@@ -11,7 +11,7 @@
 #include "link/WireMessages.h"
 #include "link/record/StreamRecorder.h"
 #include "sheets/SheetWriter.h"
-#include "tests/link/LinkTestSupport.h"
+#include "tests/support/LinkTestSupport.h"
 #include "tools/sheetgen/SampleSheets.h"
 
 namespace vek {

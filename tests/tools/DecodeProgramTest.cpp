@@ -12,7 +12,7 @@
 #include "tools/decode/DecodeJson.h"
 #include "tools/sheetgen/SampleSheets.h"
 
-#include "tests/form/BuiltProgram.h"
+#include "tests/support/BuiltProgram.h"
 
 namespace vek {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "link/BoutDecoder.h"
 #include "link/WireMessages.h"
-#include "tests/form/QtTestApp.h"
+#include "tests/support/QtTestApp.h"
 #include "tools/scoring-machine/DemoScript.h"
 
 namespace vek {

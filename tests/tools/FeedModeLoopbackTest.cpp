@@ -12,8 +12,8 @@
 #include "link/BoutDecoder.h"
 #include "link/WireMessages.h"
 #include "sheets/SheetReader.h"
-#include "tests/form/QtTestApp.h"
-#include "tests/link_qt/WaitUntil.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/WaitUntil.h"
 #include "tools/scoring-machine/ClientHub.h"
 #include "tools/scoring-machine/FeedRunner.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/form/BuiltProgram.h"
-#include "tests/form/QtTestApp.h"
+#include "tests/support/BuiltProgram.h"
+#include "tests/support/QtTestApp.h"
 
 namespace vek {
 namespace {

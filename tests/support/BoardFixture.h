@@ -26,10 +26,10 @@
 #include "repeater/board/RepeaterBoard.h"
 #include "repeater/pictures/ReceivedPictures.h"
 #include "restperiod/RestPeriodWindow.h"
-#include "tests/form/QtTestApp.h"
-#include "tests/link/LinkTestSupport.h"
-#include "tests/link_qt/WaitUntil.h"
+#include "tests/support/LinkTestSupport.h"
 #include "tests/support/EveryNameAsked.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vek::test {
 

@@ -1,5 +1,5 @@
-// One QApplication for the Qt tests of the form, made on first use and deleted once the tests
-// have run, before static objects die at exit (Qt's own globals may be gone by then).
+// One QApplication for the Qt tests, made on first use and deleted once the tests have run,
+// before static objects die at exit (Qt's own globals may be gone by then).
 #pragma once
 
 #include <gtest/gtest.h>

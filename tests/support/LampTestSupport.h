@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "FakeFtdiBus.h"
 #include "base/Scheduler.h"
 #include "link/BoutState.h"
 #include "repeater/lamps/RepeaterLampOutputs.h"
 #include "repeater/lamps/emulator/EmulatedLampBox.h"
-#include "tests/form/QtTestApp.h"
-#include "tests/link_qt/WaitUntil.h"
+#include "tests/support/FakeFtdiBus.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vek::test {
 

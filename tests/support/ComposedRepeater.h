@@ -30,7 +30,7 @@
 #include "repeater/sound/DefaultSounds.h"
 #include "repeater/sound/RepeaterSounds.h"
 #include "restperiod/RestPeriodWindow.h"
-#include "tests/link_qt/FreePorts.h"
+#include "tests/support/FreePorts.h"
 #include "tools/scoring-machine/Announcer.h"
 #include "tools/scoring-machine/ClientHub.h"
 

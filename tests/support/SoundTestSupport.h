@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "repeater/sound/AudioDevice.h"
-#include "tests/link/LinkTestSupport.h"  // TempFolder
+#include "tests/support/LinkTestSupport.h"  // TempFolder
 
 namespace vek::test {
 

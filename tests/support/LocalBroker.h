@@ -9,8 +9,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
-#include "tests/link_qt/FreePorts.h"
-#include "tests/link_qt/WaitUntil.h"
+#include "tests/support/FreePorts.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vek::mqtttest {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "link/StripSockets.h"
-#include "tests/link_qt/WaitUntil.h"
+#include "tests/support/WaitUntil.h"
 #include "tools/scoring-machine/ClientHub.h"
 #include "tools/scoring-machine/MessageFraming.h"
 
