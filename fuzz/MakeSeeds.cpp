@@ -10,6 +10,7 @@
 
 #include "link/WireMessages.h"
 #include "sheets/SheetWriter.h"
+#include "tests/support/SampleMessages.h"
 #include "tools/sheetgen/SampleSheets.h"
 
 namespace vek {
@@ -35,6 +36,8 @@ Bytes StreamSeed(std::uint8_t cut, const Bytes& stream) {
     return Join({{cut}, stream});
 }
 
+// The seeds' own identity: received paths of every form the target tells apart (drive letters,
+// a share, a climb out with "..", a Unix path, none), and a club of one space.
 IdentityMessage Identity() {
     IdentityMessage m;
     m.MatchType = 7;
@@ -54,48 +57,20 @@ IdentityMessage Identity() {
     return m;
 }
 
-StatusMessage Status() {
-    StatusMessage m;
-    m.ByteA = 0x35;
-    m.ByteB = 0x67;
-    m.ScoreLeft = 4;
-    m.ScoreRight = 5;
-    m.MatchLeft = 1;
-    m.MatchRight = 2;
-    m.Weapon = 1;
-    m.StatusSound = 254;
-    return m;
-}
-
-ClockMessage Clock() {
-    ClockMessage m;
-    m.Minutes = 0;
-    m.Seconds = 7;
-    m.Hundredths = 5;
-    m.Period = 2;
-    m.ScoringDisarmed = 1;
-    m.ClockSound = 3;
-    m.NonCombat = 1;
-    return m;
-}
-
 bool WriteStreamSeeds(const std::filesystem::path& folder) {
-    TouchMessage touch;
-    touch.TouchLamps = 0x19;
-    touch.TouchSound = 1;
-    ScoreSheetMessage sheet;
-    sheet.ScoreSheetFile = "\\\\STRIP3\\Shared\\VekFMData\\Pool 1.veks";
     const Bytes identity = EncodeIdentity(Identity());
-    const Bytes status = EncodeStatus(Status());
-    const Bytes clock = EncodeClock(Clock());
-    const Bytes mixed = Join({identity, status, clock, EncodeTouch(touch), EncodeScoreSheet(sheet),
-                              EncodeRestPeriod("01:30"), clock, status, EncodeRestPeriod("00:00")});
+    const Bytes status = EncodeStatus(test::SampleStatus());
+    const Bytes clock = EncodeClock(test::SampleClock());
+    const Bytes touch = EncodeTouch(test::SampleTouch());
+    const Bytes sheet = EncodeScoreSheet(test::SampleSheet());
+    const Bytes mixed = Join({identity, status, clock, touch, sheet, EncodeRestPeriod("01:30"),
+                              clock, status, EncodeRestPeriod("00:00")});
     const std::vector<std::pair<std::string, Bytes>> seeds{
         {"identity", StreamSeed(0xFF, identity)},
         {"status", StreamSeed(0xFF, status)},
-        {"touch", StreamSeed(0xFF, EncodeTouch(touch))},
+        {"touch", StreamSeed(0xFF, touch)},
         {"clock", StreamSeed(0xFF, clock)},
-        {"score-sheet", StreamSeed(0xFF, EncodeScoreSheet(sheet))},
+        {"score-sheet", StreamSeed(0xFF, sheet)},
         {"rest-period", StreamSeed(0xFF, EncodeRestPeriod("10:00"))},
         {"discard-kind-5", StreamSeed(0xFF, Join({status, {5, 1, 2}, clock}))},
         {"mixed", StreamSeed(0xFF, mixed)},
@@ -104,7 +79,7 @@ bool WriteStreamSeeds(const std::filesystem::path& folder) {
         {"short-identity", StreamSeed(0xFF, Bytes(identity.begin(), identity.begin() + 3))},
         // Cut after four bytes: the clock arrives short, the touch in the second arrival.
         {"short-clock-then-touch",
-         StreamSeed(4, Join({Bytes(clock.begin(), clock.begin() + 4), EncodeTouch(touch)}))},
+         StreamSeed(4, Join({Bytes(clock.begin(), clock.begin() + 4), touch}))},
         {"huge-string-length",
          StreamSeed(0xFF, Join({{6, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F}, {'a', 'b', 'c'}}))},
         {"negative-string-length",

@@ -6,62 +6,10 @@
 #include "link/BoutState.h"
 #include "link/WireMessages.h"
 #include "tests/support/LinkTestSupport.h"
+#include "tests/support/SampleMessages.h"
 
 namespace vek::test {
 namespace {
-
-IdentityMessage SampleIdentity() {
-    IdentityMessage m;
-    m.MatchType = 7;
-    m.LogoFile = "C:\\VekTVdata\\logo.jpg";
-    m.Left = {"MÜLLER Jürgen",          "GER", "FC Tauberbischofsheim", "C:\\VekTVdata\\p1.jpg",
-              "C:\\VekTVdata\\ger.bmp", ""};
-    m.Right = {"LEFÈVRE Zoë",
-               "FRA",
-               "Cercle d'Escrime € 1",
-               "",
-               "C:\\VekTVdata\\fra.bmp",
-               "C:\\VekTVdata\\club.jpg"};
-    return m;
-}
-
-StatusMessage SampleStatus() {
-    StatusMessage m;
-    m.ByteA = 0xB5;
-    m.ByteB = 0x67;
-    m.ScoreLeft = 14;
-    m.ScoreRight = 255;
-    m.MatchLeft = 3;
-    m.MatchRight = 4;
-    m.Weapon = 2;
-    m.StatusSound = 254;
-    return m;
-}
-
-TouchMessage SampleTouch() {
-    TouchMessage m;
-    m.TouchLamps = 0x59;
-    m.TouchSound = 1;
-    return m;
-}
-
-ClockMessage SampleClock() {
-    ClockMessage m;
-    m.Minutes = 2;
-    m.Seconds = 59;
-    m.Hundredths = 99;
-    m.Period = 3;
-    m.ScoringDisarmed = 1;
-    m.ClockSound = 11;
-    m.NonCombat = 2;
-    return m;
-}
-
-ScoreSheetMessage SampleSheet() {
-    ScoreSheetMessage m;
-    m.ScoreSheetFile = "\\\\STRIP3\\Shared\\VekFMData\\Pool 1.veks";
-    return m;
-}
 
 // A decoded message as it should come out of a whole encoded one.
 template <typename M>

@@ -10,6 +10,7 @@
 #include "link/BoutStateDispatcher.h"
 #include "link/WireMessages.h"
 #include "tests/support/LinkTestSupport.h"
+#include "tests/support/SampleMessages.h"
 
 namespace vek::test {
 namespace {
@@ -48,15 +49,8 @@ private:
     std::vector<Seen>& log_;
 };
 
-IdentityMessage SampleIdentity() {
-    IdentityMessage m;
-    m.MatchType = 7;
-    m.Left.Name = "MÜLLER Jürgen";
-    m.Right.Name = "LEFÈVRE Zoë";
-    return m;
-}
-
-StatusMessage SampleStatus() {
+// The dispatcher's own status and clock: the checks read their scores, seconds and card.
+StatusMessage DispatchedStatus() {
     StatusMessage m;
     m.ByteA = 0x35;
     m.ByteB = 0x47;
@@ -68,14 +62,7 @@ StatusMessage SampleStatus() {
     return m;
 }
 
-TouchMessage SampleTouch() {
-    TouchMessage m;
-    m.TouchLamps = 0x59;
-    m.TouchSound = 1;
-    return m;
-}
-
-ClockMessage SampleClock() {
+ClockMessage DispatchedClock() {
     ClockMessage m;
     m.Minutes = 2;
     m.Seconds = 41;
@@ -104,18 +91,18 @@ TEST_F(DispatcherTest, EveryKindIsStoredThenHandedToEachListenerInOrder) {
     dispatcher.AddListener(liveBox);
     dispatcher.AddListener(control);
     dispatcher.AddListener(loader);
-    ScoreSheetMessage sheet;
-    sheet.ScoreSheetFile = "\\\\STRIP3\\Shared\\VekFMData\\Pool 1.veks";
-    Decode(Concat({EncodeIdentity(SampleIdentity()), EncodeStatus(SampleStatus()),
-                   EncodeTouch(SampleTouch()), EncodeClock(SampleClock()), EncodeScoreSheet(sheet),
-                   EncodeRestPeriod("00:45"), std::vector<std::uint8_t>{5, 1, 2}}),
+    Decode(Concat({EncodeIdentity(SampleIdentity()), EncodeStatus(DispatchedStatus()),
+                   EncodeTouch(SampleTouch()), EncodeClock(DispatchedClock()),
+                   EncodeScoreSheet(SampleSheet()), EncodeRestPeriod("00:45"),
+                   std::vector<std::uint8_t>{5, 1, 2}}),
            dispatcher);
 
     // The decoder's own view of the same bytes gives the messages the listeners must get.
-    const std::vector<AnyMessage> expected = DecodeAll(
-        Concat({EncodeIdentity(SampleIdentity()), EncodeStatus(SampleStatus()),
-                EncodeTouch(SampleTouch()), EncodeClock(SampleClock()), EncodeScoreSheet(sheet),
-                EncodeRestPeriod("00:45"), std::vector<std::uint8_t>{5, 1, 2}}));
+    const std::vector<AnyMessage> expected =
+        DecodeAll(Concat({EncodeIdentity(SampleIdentity()), EncodeStatus(DispatchedStatus()),
+                          EncodeTouch(SampleTouch()), EncodeClock(DispatchedClock()),
+                          EncodeScoreSheet(SampleSheet()), EncodeRestPeriod("00:45"),
+                          std::vector<std::uint8_t>{5, 1, 2}}));
     ASSERT_EQ(expected.size(), 7u);
     ASSERT_EQ(log.size(), 3 * expected.size());
     const char* order[] = {"live box", "control", "loader"};
@@ -177,7 +164,7 @@ TEST_F(DispatcherTest, AListenerAddedDuringAMessageSeesTheNextOne) {
     } adding{dispatcher, loader};
     dispatcher.AddListener(liveBox);
     dispatcher.AddListener(adding);
-    Decode(Concat({EncodeStatus(SampleStatus()), EncodeClock(SampleClock())}), dispatcher);
+    Decode(Concat({EncodeStatus(DispatchedStatus()), EncodeClock(DispatchedClock())}), dispatcher);
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].Listener, "live box");
     EXPECT_TRUE(std::holds_alternative<StatusMessage>(log[0].Message));
@@ -191,10 +178,10 @@ TEST_F(DispatcherTest, AListenerAddedDuringAMessageSeesTheNextOne) {
 TEST_F(DispatcherTest, AMessageCutShortStoresWhatArrived) {
     dispatcher.AddListener(liveBox);
     dispatcher.AddListener(control);
-    Decode(EncodeStatus(SampleStatus()), dispatcher);
+    Decode(EncodeStatus(DispatchedStatus()), dispatcher);
     log.clear();
 
-    StatusMessage later = SampleStatus();
+    StatusMessage later = DispatchedStatus();
     later.ScoreLeft = 15;
     later.ScoreRight = 10;
     const auto whole = EncodeStatus(later);
@@ -214,8 +201,8 @@ TEST_F(DispatcherTest, AMessageCutShortStoresWhatArrived) {
 
 TEST_F(DispatcherTest, WithoutListenersTheStateIsStillKept) {
     EXPECT_EQ(dispatcher.ListenerCount(), 0u);
-    Decode(Concat({EncodeIdentity(SampleIdentity()), EncodeStatus(SampleStatus()),
-                   EncodeTouch(SampleTouch()), EncodeClock(SampleClock()),
+    Decode(Concat({EncodeIdentity(SampleIdentity()), EncodeStatus(DispatchedStatus()),
+                   EncodeTouch(SampleTouch()), EncodeClock(DispatchedClock()),
                    EncodeRestPeriod("00:00"), std::vector<std::uint8_t>{0, 9}}),
            dispatcher);
     EXPECT_EQ(state.Identity.MatchType, 7);

@@ -10,6 +10,7 @@
 #include "link/BoutDecoder.h"
 #include "link/WireMessages.h"
 #include "tests/support/LinkTestSupport.h"
+#include "tests/support/SampleMessages.h"
 
 namespace vek::test {
 namespace {
@@ -226,14 +227,6 @@ TEST(WireRoundTrip, EncodersWriteTheBytesOfTheProtocol) {
     TouchMessage touch;
     touch.TouchLamps = 0x49;
     touch.TouchSound = 1;
-    ClockMessage clock;
-    clock.Minutes = 2;
-    clock.Seconds = 59;
-    clock.Hundredths = 99;
-    clock.Period = 3;
-    clock.ScoringDisarmed = 1;
-    clock.ClockSound = 11;
-    clock.NonCombat = 2;
     ScoreSheetMessage sheet;
     sheet.ScoreSheetFile = "a.veks";
 
@@ -241,7 +234,7 @@ TEST(WireRoundTrip, EncodersWriteTheBytesOfTheProtocol) {
         {EncodeIdentity(identity), identityBytes},
         {EncodeStatus(status), {2, 0, 0xA1, 0x67, 14, 15, 1, 2, 2, 254, 0}},
         {EncodeTouch(touch), {3, 0, 0x49, 1, 0}},
-        {EncodeClock(clock), {4, 0, 2, 59, 99, 3, 1, 11, 2, 0}},
+        {EncodeClock(SampleClock()), {4, 0, 2, 59, 99, 3, 1, 11, 2, 0}},
         {EncodeScoreSheet(sheet), Concat({{6, 0, 0}, WireString("a.veks")})},
         {EncodeRestPeriod("01:30"), {7, '0', '1', ':', '3', '0'}},
         {EncodeRestPeriod("1:3"), {7, '1', ':', '3', ' ', ' '}},

@@ -11,6 +11,7 @@
 #include "link/WireMessages.h"
 #include "tests/repeater_app/TestRepeater.h"
 #include "tests/support/ByteByByte.h"
+#include "tests/support/CountingHub.h"
 #include "tests/support/WaitUntil.h"
 #include "tools/scoring-machine/Announcer.h"
 #include "tools/scoring-machine/ClientHub.h"
@@ -18,27 +19,12 @@
 namespace vek {
 namespace {
 
+using testing::CountingHub;
 using testing::FreeUdpPort;
 using testing::TestDesktop;
 using testing::TestRepeater;
 using testing::UdpPortFree;
 using testing::WaitUntil;
-
-// A stand-in hub on `port` of loopback (by default a free one) that counts its clients as
-// they come, greet and leave.
-struct CountingHub {
-    ClientHub hub;
-    int joined = 0;
-    int greeted = 0;
-    int left = 0;
-    explicit CountingHub(std::uint16_t port = 0) {
-        TestApp();
-        QObject::connect(&hub, &ClientHub::ClientJoined, [this] { ++joined; });
-        QObject::connect(&hub, &ClientHub::ClientGreeted, [this] { ++greeted; });
-        QObject::connect(&hub, &ClientHub::ClientLeft, [this] { ++left; });
-        hub.Listen(QHostAddress::LocalHost, port);
-    }
-};
 
 // The strip the tests choose; its ports are the hub's and a free one, whatever its number.
 constexpr int kStrip = 12;

@@ -13,6 +13,7 @@
 #include "sheets/SheetWriter.h"
 #include "tests/scoreboard_app/TestScoreboard.h"
 #include "tests/support/ByteByByte.h"
+#include "tests/support/CountingHub.h"
 #include "tests/support/WaitUntil.h"
 #include "tools/scoring-machine/Announcer.h"
 #include "tools/scoring-machine/ClientHub.h"
@@ -21,24 +22,12 @@
 namespace vek {
 namespace {
 
+using testing::CountingHub;
 using testing::FreeUdpPort;
 using testing::ScoreboardDesktop;
 using testing::TestScoreboard;
 using testing::UdpPortFree;
 using testing::WaitUntil;
-
-// A stand-in hub on `port` of loopback (by default a free one) that counts its clients.
-struct CountingHub {
-    ClientHub hub;
-    int greeted = 0;
-    int left = 0;
-    explicit CountingHub(std::uint16_t port = 0) {
-        TestApp();
-        QObject::connect(&hub, &ClientHub::ClientGreeted, [this] { ++greeted; });
-        QObject::connect(&hub, &ClientHub::ClientLeft, [this] { ++left; });
-        hub.Listen(QHostAddress::LocalHost, port);
-    }
-};
 
 // The strip the tests choose, a pod label, so that the captions show its number too.
 constexpr const char* kStripText = "B3";
