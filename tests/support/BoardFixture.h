@@ -26,8 +26,8 @@
 #include "repeater/board/RepeaterBoard.h"
 #include "repeater/pictures/ReceivedPictures.h"
 #include "restperiod/RestPeriodWindow.h"
-#include "tests/support/LinkTestSupport.h"
 #include "tests/support/EveryNameAsked.h"
+#include "tests/support/LinkTestSupport.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/WaitUntil.h"
 
