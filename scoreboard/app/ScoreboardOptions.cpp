@@ -17,18 +17,28 @@ std::variant<ScoreboardOptions, ScoreboardOptionsError> ParseScoreboardOptions(
             options.Version = true;
         } else if (arg == "--connect") {
             options.Connect = true;
+        } else if (arg == "--lorez") {
+            options.LowResolution = true;
         } else if (arg == "--strip" || arg == "--open" || arg == "--link-log" ||
-                   arg == "--record") {
+                   arg == "--record" || arg == "--shown-sheet") {
             if (!hasValue) return ScoreboardOptionsError{arg + " needs a value"};
             const std::string& value = args[++i];
             if (value.empty()) return ScoreboardOptionsError{arg + " needs a value"};
-            (arg == "--strip"    ? options.Strip
-             : arg == "--open"   ? options.Open
-             : arg == "--record" ? options.Record
-                                 : options.LinkLog) = value;
+            (arg == "--strip"         ? options.Strip
+             : arg == "--open"        ? options.Open
+             : arg == "--record"      ? options.Record
+             : arg == "--shown-sheet" ? options.ShownSheet
+                                      : options.LinkLog) = value;
         } else {
             return ScoreboardOptionsError{"unknown option: " + arg};
         }
+    }
+    if (options.LowResolution && !options.ShownSheet) {
+        return ScoreboardOptionsError{"--lorez needs --shown-sheet"};
+    }
+    if (options.ShownSheet &&
+        (options.Strip || options.Connect || options.Open || options.LinkLog || options.Record)) {
+        return ScoreboardOptionsError{"--shown-sheet takes no other option but --lorez"};
     }
     return options;
 }
@@ -36,6 +46,7 @@ std::variant<ScoreboardOptions, ScoreboardOptionsError> ParseScoreboardOptions(
 std::string ScoreboardUsage() {
     return "Usage: VekScoreboard [--strip TEXT] [--connect] [--open FILE] [--link-log FILE]\n"
            "                     [--record DIR]\n"
+           "  or:  VekScoreboard --shown-sheet FILE [--lorez]\n"
            "  or:  VekScoreboard --help | --version\n"
            "\n"
            "The tournament desk's display of one strip: its live bout beside its pool sheet,\n"
@@ -51,8 +62,20 @@ std::string ScoreboardUsage() {
            "  --record DIR     keep everything the scoring machine sends, with the time it\n"
            "                   arrived, in a file per strip and day in DIR (read them with\n"
            "                   vek-decode stream --timed)\n"
+           "  --shown-sheet FILE\n"
+           "                   print as one JSON document the sheet window the desk shows\n"
+           "                   for the saved score sheet FILE, as \"Load Saved File\" shows\n"
+           "                   it, and exit (1: FILE cannot be read); no display is needed\n"
+           "  --lorez          with --shown-sheet: the small windows, not the large-screen\n"
+           "                   ones\n"
            "  --help           print this text\n"
-           "  --version        print the program's name and version\n";
+           "  --version        print the program's name and version\n"
+           "\n"
+           "A shown window is \"window\" (its name, null when the file shows no sheet) and\n"
+           "\"elements\", each by its name with its index in parentheses for a member of an\n"
+           "array (\"Pl(3)\", \"FName(0)\"): \"text\", \"visible\", \"enabled\", \"back\" and\n"
+           "\"fore\" (#RRGGBB), and for lists and combo boxes \"items\" and \"selected\" (-1:\n"
+           "none). Timers and the live box (fraBox and what it holds) are left out.\n";
 }
 
 std::string ScoreboardVersion() {

@@ -15,6 +15,10 @@ struct ScoreboardOptions {
     std::optional<std::string> Open;     // a saved score sheet, loaded as "Load Saved File" would
     std::optional<std::string> LinkLog;  // a file that records the link going up and down
     std::optional<std::string> Record;   // a folder for the black box's recordings
+    // A saved score sheet whose sheet window is printed as JSON, with no display; the small
+    // windows with `LowResolution`.
+    std::optional<std::string> ShownSheet;
+    bool LowResolution = false;
     bool Help = false;
     bool Version = false;
 };

@@ -1,8 +1,10 @@
 // VekScoreboard: the tournament desk's display of one strip's live bout and score sheet.
 #include <QApplication>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/DataFolders.h"
@@ -16,6 +18,26 @@
 #include "scoreboard/app/ScoreboardMain.h"
 #include "scoreboard/app/ScoreboardOptions.h"
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
+#include "scoreboard/loader/SheetPreview.h"
+#include "scoreboard/loader/ShownSheetJson.h"
+#include "sheets/SheetReader.h"
+
+namespace {
+
+// The sheet window the desk shows for a saved file, as JSON on the output.
+int PrintShownSheet(const std::string& file, bool lowResolution) {
+    std::optional<std::vector<std::uint8_t>> bytes = vek::ReadScoreSheetBytes(file);
+    if (!bytes) {
+        std::fprintf(stderr, "VekScoreboard: cannot read %s\n", file.c_str());
+        return 1;
+    }
+    vek::SheetPreview preview(lowResolution, vek::ScoreboardSheetLayouts());
+    preview.Load(std::move(*bytes));
+    std::fputs((vek::ShownSheetJson(preview.ShownWindow()) + "\n").c_str(), stdout);
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     vek::KeepLargeBlocksMapped();
@@ -35,6 +57,8 @@ int main(int argc, char** argv) {
         std::fputs(vek::ScoreboardVersion().c_str(), stdout);
         return 0;
     }
+    // Answered before the QApplication: it needs no display.
+    if (options.ShownSheet) return PrintShownSheet(*options.ShownSheet, options.LowResolution);
 
     std::optional<vek::LinkLog> linkLog;
     if (options.LinkLog) {

@@ -1,7 +1,7 @@
 // A score-sheet file shown as the scoreboard shows a saved file, with no display, network or
 // worker thread: the windows of one set, the live box, the team and table sheets and the
-// loader, wired as the scoreboard wires them, and the file's bytes loaded at once. Tools and
-// tests read the window that would be on the screen.
+// loader, wired as the scoreboard wires them, and the file's bytes loaded at once.
+// `VekScoreboard --shown-sheet` and the tests read the window that would be on the screen.
 #pragma once
 
 #include <cstdint>

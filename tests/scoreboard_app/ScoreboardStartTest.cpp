@@ -266,6 +266,10 @@ TEST(ScoreboardOptionsTest, TheDeskPcsOptionsAndTheirErrors) {
     EXPECT_EQ(all.Open, "/data/strip12.veks");
     EXPECT_EQ(all.LinkLog, "link.log");
     EXPECT_EQ(all.Record, "box");
+    const ScoreboardOptions shown =
+        std::get<ScoreboardOptions>(parse({"--shown-sheet", "strip12.veks", "--lorez"}));
+    EXPECT_EQ(shown.ShownSheet, "strip12.veks");
+    EXPECT_TRUE(shown.LowResolution);
     EXPECT_TRUE(std::get<ScoreboardOptions>(parse({"--help"})).Help);
     EXPECT_TRUE(std::get<ScoreboardOptions>(parse({"--strip", "3", "--version"})).Version);
     EXPECT_EQ(ScoreboardVersion(), "VekScoreboard " + std::string(kVekVersion) + "\n");
@@ -277,7 +281,10 @@ TEST(ScoreboardOptionsTest, TheDeskPcsOptionsAndTheirErrors) {
                                                {"--link-log"},
                                                {"--record"},
                                                {"--bogus"},
-                                               {"12"}}) {
+                                               {"12"},
+                                               {"--shown-sheet"},
+                                               {"--lorez"},
+                                               {"--shown-sheet", "a", "--strip", "3"}}) {
         EXPECT_TRUE(std::holds_alternative<ScoreboardOptionsError>(parse(bad))) << bad[0];
     }
     EXPECT_NE(ScoreboardUsage().find("--connect"), std::string::npos);

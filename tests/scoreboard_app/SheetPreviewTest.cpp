@@ -4,10 +4,10 @@
 
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "scoreboard/loader/SheetPreview.h"
+#include "scoreboard/loader/ShownSheetJson.h"
 #include "sheets/SheetWriter.h"
 #include "tests/scoreboard_app/TestScoreboard.h"
 #include "tests/support/WaitUntil.h"
-#include "tools/decode/DecodeJson.h"
 #include "tools/sheetgen/SampleSheets.h"
 
 namespace vek {

@@ -1,4 +1,4 @@
-// JSON forms of decoded messages, by walking their descriptions, and of sheet windows.
+// JSON forms of decoded messages, by walking their descriptions.
 #include "tools/decode/DecodeJson.h"
 
 #include <algorithm>
@@ -18,8 +18,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Dump(const Json& j, int indent = -1) {
-    return j.dump(indent, ' ', false, Json::error_handler_t::replace);
+std::string Dump(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 const char* CardName(CardState card) {
@@ -261,49 +261,6 @@ bool DecodeRecording(const std::filesystem::path& file,
         return false;
     }
     return true;
-}
-
-namespace {
-
-std::string ColourText(Colour colour) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text = "#";
-    for (int shift = 20; shift >= 0; shift -= 4) text += kDigits[(colour >> shift) & 0xF];
-    return text;
-}
-
-// The live box is the strip's, not the sheet's.
-bool InLiveBox(Element element) {
-    for (; element.Exists(); element = element.Parent()) {
-        if (element.Name() == "fraBox") return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-std::string ShownSheetJson(const Form* window, int indent) {
-    Json j{{"window", nullptr}, {"elements", Json::object()}};
-    if (window == nullptr) return Dump(j, indent);
-    j["window"] = window->Name();
-    Json& elements = j["elements"];
-    for (int id = 0; id < window->ElementCount(); ++id) {
-        const Element e = window->ElementAt(id);
-        if (e.Kind() == ElementKind::Timer || InLiveBox(e)) continue;
-        Json shown{{"text", e.Text()},
-                   {"visible", e.Visible()},
-                   {"enabled", e.Enabled()},
-                   {"back", ColourText(e.BackColour())},
-                   {"fore", ColourText(e.ForeColour())}};
-        if (e.Kind() == ElementKind::List || e.Kind() == ElementKind::ComboBox) {
-            shown["items"] = e.Data().items;
-            shown["selected"] = e.ListIndex();
-        }
-        const std::string key =
-            e.Index() >= 0 ? e.Name() + "(" + std::to_string(e.Index()) + ")" : e.Name();
-        elements[key] = std::move(shown);
-    }
-    return Dump(j, indent);
 }
 
 }  // namespace vek

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/ByteSource.h"
-#include "form/Form.h"
 #include "link/BoutDecoder.h"
 #include "sheets/SheetJson.h"  // SheetJson, for the sheet command
 
@@ -60,13 +59,5 @@ bool DecodeRecording(const std::filesystem::path& file,
 std::string IsoTime(std::int64_t microseconds);
 // A JSON line with "time" and "time_us" put first.
 std::string WithTime(const std::string& line, std::int64_t microseconds);
-
-// A sheet window as the scoreboard would show it: "window" (its name; null for no window) and
-// "elements", keyed by the element's name with its index in parentheses for a member of an
-// array ("Pl(3)"), in the window's order, each with "text" (caption or text), "visible" and
-// "enabled" (its own, whatever the frames around it), "back" and "fore" ("#RRGGBB"), and for
-// lists and combo boxes "items" and "selected" (-1: none). Timers and the live box (`fraBox`
-// and everything in it) are left out.
-std::string ShownSheetJson(const Form* window, int indent = 2);
 
 }  // namespace vek

@@ -16,8 +16,6 @@
 #include "link/StripLabels.h"
 #include "link/qt/StripListener.h"
 #include "platform/SignalStop.h"
-#include "scoreboard/app/ScoreboardSheetLayouts.h"
-#include "scoreboard/loader/SheetPreview.h"
 #include "sheets/SheetReader.h"
 #include "tools/decode/DecodeJson.h"
 
@@ -25,7 +23,7 @@ namespace {
 
 constexpr const char* kUsage = R"usage(Usage: vek-decode stream FILE [--chunk N]
   or:  vek-decode stream --timed FILE
-  or:  vek-decode sheet FILE [--shown [--lorez]]
+  or:  vek-decode sheet FILE
   or:  vek-decode live [--strip TEXT] [--seconds N] [--timed]
   or:  vek-decode --help | --version
 
@@ -41,9 +39,7 @@ constexpr const char* kUsage = R"usage(Usage: vek-decode stream FILE [--chunk N]
                 "connected" (with "host"), "closed", or "lost" (with "Bytes" the recorder
                 could not keep).
   sheet FILE    prints a score-sheet file as one JSON document, read as VekScoreboard reads it.
-                With --shown, prints instead the sheet window VekScoreboard shows for the file
-                when the operator opens it with "Load Saved File": the large-screen windows, or
-                the small ones with --lorez.
+                (The sheet window VekScoreboard shows for it: VekScoreboard --shown-sheet FILE.)
   live          waits for the announcement of the strip's scoring machine, connects, greets,
                 and prints the messages as JSON lines as they arrive (until Ctrl+C, or for
                 --seconds N). --strip takes a number, a pod label (B3) or a name (default 1).
@@ -68,12 +64,6 @@ dropped. Text is UTF-8 of the Windows-1252 bytes.
 A sheet shows "Opened", "Complete" (every block the header asks for was read in full),
 "BytesRead", "SheetHeader", "FencerList" (seats 1 to 16) and the block of its kind: pool bouts
 and bout order rows up to PoolBoutCount; both tables and MatchScores; or team bouts and order.
-
-A shown window is "window" (its name, null when the file shows no sheet) and "elements", each
-by its name with its index in parentheses for a member of an array ("Pl(3)", "FName(0)"):
-"text", "visible", "enabled", "back" and "fore" (#RRGGBB), and for lists and combo boxes
-"items" and "selected" (-1: none). Timers and the live box (fraBox and what it holds) are
-left out.
 
 --help prints this text, --version the program's name and version.
 
@@ -170,8 +160,6 @@ int main(int argc, char** argv) {
     std::size_t chunk = 0;
     std::string strip = "1";
     std::optional<double> seconds;
-    bool shown = false;
-    bool lowResolution = false;
     bool timed = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -195,12 +183,8 @@ int main(int argc, char** argv) {
             } else {
                 seconds = *n;
             }
-        } else if (arg == "--shown") {
-            shown = true;
         } else if (arg == "--timed") {
             timed = true;
-        } else if (arg == "--lorez") {
-            lowResolution = true;
         } else if (arg.starts_with("-")) {
             return Usage("unknown option: " + arg);
         } else {
@@ -214,8 +198,6 @@ int main(int argc, char** argv) {
     }
     if (command != "stream" && command != "sheet") return Usage("unknown command: " + command);
     if (positional.size() != 1) return Usage(command + " needs one FILE");
-    if ((shown || lowResolution) && command != "sheet") return Usage("--shown is for sheet");
-    if (lowResolution && !shown) return Usage("--lorez needs --shown");
     if (timed && command == "sheet") return Usage("--timed is for stream and live");
     if (timed && chunk != 0) return Usage("--timed takes the reads as they arrived: no --chunk");
     if (timed) {
@@ -224,17 +206,6 @@ int main(int argc, char** argv) {
             positional[0], [](const std::string& line) { std::cout << line << "\n"; }, error);
         if (!whole) std::cerr << "vek-decode: " << error << "\n";
         return whole ? 0 : 1;
-    }
-    if (shown) {
-        auto bytes = ReadFile(positional[0]);
-        if (!bytes) {
-            std::cerr << "vek-decode: cannot read " << positional[0] << "\n";
-            return 1;
-        }
-        vek::SheetPreview preview(lowResolution, vek::ScoreboardSheetLayouts());
-        preview.Load(std::move(*bytes));
-        std::cout << vek::ShownSheetJson(preview.ShownWindow()) << "\n";
-        return 0;
     }
     if (command == "sheet") {
         vek::ScoreSheetState sheet;
