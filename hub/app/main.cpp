@@ -17,9 +17,8 @@
 #include "hub/core/Hub.h"
 #include "hub/mqtt/MqttPublisher.h"
 #include "hub/web/HubWebServer.h"
-#include "link/LinkLog.h"
+#include "link/LinkRecords.h"
 #include "link/StripList.h"
-#include "link/record/StreamRecorder.h"
 #include "platform/LongRunMemory.h"
 #include "platform/SignalStop.h"
 
@@ -104,24 +103,13 @@ int main(int argc, char* argv[]) {
 
     const auto mqtt = MqttSettingsOf(options);
     if (!mqtt) return 2;
-    std::optional<vek::LinkLog> linkLog;
-    if (options.LinkLog) {
-        linkLog.emplace(*options.LinkLog);
-        if (!linkLog->IsOpen()) {
-            std::cerr << "vek-hub: cannot write the link log " << options.LinkLog->string() << "\n";
-            return 2;
-        }
-    }
-    // The black box: every strip's stream as it arrived. A disk that fails stops the
-    // recording, never the hub.
-    std::optional<vek::StreamRecorder> recorder;
+    // The black box: every strip's stream as it arrived.
     const std::filesystem::path recordings = options.Record.value_or(dataRoot / "recordings");
-    if (recordings != "off") {
-        recorder.emplace(vek::RecorderSettings{.folder = recordings,
-                                               .limitBytes = options.RecordLimitMb * 1024 * 1024},
-                         [](const std::string& reason) {
-                             std::cerr << "vek-hub: recording stopped: " << reason << std::endl;
-                         });
+    vek::LinkRecords records("vek-hub", options.LinkLog,
+                             recordings != "off" ? std::optional(recordings) : std::nullopt,
+                             options.RecordLimitMb * 1024 * 1024);
+    if (!records.Opened()) return 2;
+    if (records.Recorder()) {
         std::cout << "recording every strip in " << recordings.string() << std::endl;
     }
     // The heaps' free pages go back to the system now and then, all day.
@@ -138,8 +126,8 @@ int main(int argc, char* argv[]) {
                                .workers = workers,
                                .pump = pump,
                                .clock = clock,
-                               .linkLog = linkLog ? &*linkLog : nullptr,
-                               .recorder = recorder ? &*recorder : nullptr});
+                               .linkLog = records.Log(),
+                               .recorder = records.Recorder()});
     LinkPrinter printer;
     hub.AddObserver(printer);
     hub.AddObserver(publisher);

@@ -3,14 +3,12 @@
 #include <QDBusConnection>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/DataFolders.h"
 #include "boutview/BoutElements.h"
-#include "link/LinkLog.h"
-#include "link/record/StreamRecorder.h"
+#include "link/LinkRecords.h"
 #include "platform/KeyState.h"
 #include "platform/LongRunMemory.h"
 #include "platform/ProcessPriority.h"
@@ -49,24 +47,8 @@ int main(int argc, char** argv) {
         std::fputs(vek::RepeaterUsage().c_str(), stdout);
         return 0;
     }
-    std::optional<vek::LinkLog> linkLog;
-    if (options.LinkLog) {
-        linkLog.emplace(*options.LinkLog);
-        if (!linkLog->IsOpen()) {
-            std::fprintf(stderr, "VekRepeater: cannot write the link log %s\n",
-                         options.LinkLog->c_str());
-            return 2;
-        }
-    }
-
-    std::optional<vek::StreamRecorder> recorder;
-    if (options.Record) {
-        // A disk that fails stops the recording, never the board.
-        recorder.emplace(
-            vek::RecorderSettings{.folder = *options.Record}, [](const std::string& reason) {
-                std::fprintf(stderr, "VekRepeater: recording stopped: %s\n", reason.c_str());
-            });
-    }
+    vek::LinkRecords records("VekRepeater", options.LinkLog, options.Record);
+    if (!records.Opened()) return 2;
 
     // The heaps' free pages go back to the system now and then, all day.
     const vek::FreeMemoryReturner freeMemory;
@@ -106,8 +88,8 @@ int main(int argc, char** argv) {
                 ended = true;
                 QCoreApplication::exit(0);
             },
-        .linkLog = linkLog ? &*linkLog : nullptr,
-        .recorder = recorder ? &*recorder : nullptr,
+        .linkLog = records.Log(),
+        .recorder = records.Recorder(),
     });
     // Only for the start-up benchmark: the board is never told about it.
     if (std::getenv("VEK_FIRST_PAINT_MARKER") != nullptr) {

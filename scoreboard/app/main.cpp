@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "base/DataFolders.h"
-#include "link/LinkLog.h"
-#include "link/record/StreamRecorder.h"
+#include "link/LinkRecords.h"
 #include "platform/FileDialog.h"
 #include "platform/KeyState.h"
 #include "platform/LongRunMemory.h"
@@ -60,24 +59,8 @@ int main(int argc, char** argv) {
     // Answered before the QApplication: it needs no display.
     if (options.ShownSheet) return PrintShownSheet(*options.ShownSheet, options.LowResolution);
 
-    std::optional<vek::LinkLog> linkLog;
-    if (options.LinkLog) {
-        linkLog.emplace(*options.LinkLog);
-        if (!linkLog->IsOpen()) {
-            std::fprintf(stderr, "VekScoreboard: cannot write the link log %s\n",
-                         options.LinkLog->c_str());
-            return 2;
-        }
-    }
-
-    std::optional<vek::StreamRecorder> recorder;
-    if (options.Record) {
-        // A disk that fails stops the recording, never the desk.
-        recorder.emplace(
-            vek::RecorderSettings{.folder = *options.Record}, [](const std::string& reason) {
-                std::fprintf(stderr, "VekScoreboard: recording stopped: %s\n", reason.c_str());
-            });
-    }
+    vek::LinkRecords records("VekScoreboard", options.LinkLog, options.Record);
+    if (!records.Opened()) return 2;
 
     // The heaps' free pages go back to the system now and then, all day.
     const vek::FreeMemoryReturner freeMemory;
@@ -95,8 +78,8 @@ int main(int argc, char** argv) {
         .platform = {.taskbar = taskbar, .workArea = workArea, .keys = keys, .files = files},
         .endProcess = [] { QCoreApplication::exit(0); },
         .sheetLayouts = vek::ScoreboardSheetLayouts(),
-        .linkLog = linkLog ? &*linkLog : nullptr,
-        .recorder = recorder ? &*recorder : nullptr,
+        .linkLog = records.Log(),
+        .recorder = records.Recorder(),
     });
     scoreboard.Start();
     if (options.Strip) scoreboard.SelectStrip(*options.Strip);
