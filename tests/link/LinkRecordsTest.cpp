@@ -7,7 +7,7 @@
 #include <string>
 
 #include "link/LinkRecords.h"
-#include "tests/link/LinkTestSupport.h"
+#include "tests/support/LinkTestSupport.h"
 
 namespace vek {
 namespace {
