@@ -145,7 +145,7 @@ void ChooseAudioDriver() {
         }
     } silence;
     SdlAudioDevice trial;
-    if (!trial.Open(DSound::kWantedFormat, silence)) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!trial.Open(SoundSlotTable::kWantedFormat, silence)) setenv("SDL_AUDIODRIVER", "dummy", 1);
     trial.Close();
 }
 

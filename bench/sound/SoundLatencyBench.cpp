@@ -77,7 +77,7 @@ void BM_PlayToFirstSample(benchmark::State& state) {
     }
     SdlAudioDevice sdl;
     LatencyProbe probe(sdl);
-    DSound sound(probe);
+    SoundSlotTable sound(probe);
     if (!sound.SoundInit()) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card: measure the mixer path alone
         if (!sound.SoundInit()) {
@@ -131,7 +131,7 @@ void BM_PlayEventSoundCall(benchmark::State& state) {
                         ("vek-bench-sound-" + std::to_string(std::random_device{}()));
     WriteDefaultSounds(folder);
     SdlAudioDevice sdl;
-    DSound sound(sdl);
+    SoundSlotTable sound(sdl);
     sound.SoundInit();
     ManualClock clock;
     RepeaterSounds sounds(sound, clock, folder.string() + "/");

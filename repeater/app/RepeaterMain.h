@@ -29,8 +29,8 @@
 #include "repeater/lamps/serial/SerialLampBox.h"
 #include "repeater/pictures/ReceivedPictures.h"
 #include "repeater/setup/SetupWindow.h"
-#include "repeater/sound/DSound.h"
 #include "repeater/sound/RepeaterSounds.h"
+#include "repeater/sound/SoundSlotTable.h"
 #include "restperiod/RestPeriodWindow.h"
 
 namespace vek {
@@ -84,7 +84,7 @@ public:
     RestPeriodWindow& RestPeriod() { return restPeriod_; }
     Backdrop& Background() { return backdrop_; }
     SetupWindow& Setup() { return setupWindow_; }
-    DSound& Sound() { return sound_; }
+    SoundSlotTable& Sound() { return sound_; }
     RepeaterSounds& Sounds() { return sounds_; }
     RepeaterLampOutputs& Lamps() { return lamps_; }
     const StripNamesTable& Names() const { return names_; }
@@ -110,7 +110,7 @@ private:
     QtEventPump pump_;
     Backdrop backdrop_;
     std::unique_ptr<FormView> backdropView_;
-    DSound sound_;
+    SoundSlotTable sound_;
     LayoutDecision choice_;
     Form layout_;
     RestPeriodWindow restPeriod_;

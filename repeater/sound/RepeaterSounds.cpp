@@ -12,7 +12,8 @@ int AttenuationOfLevel(double level) {
     return static_cast<int>(std::clamp(a, -10000.0, 0.0));
 }
 
-RepeaterSounds::RepeaterSounds(DSound& sound, Scheduler& scheduler, std::string soundsFolder)
+RepeaterSounds::RepeaterSounds(SoundSlotTable& sound, Scheduler& scheduler,
+                               std::string soundsFolder)
     : sound_(sound), scheduler_(scheduler), soundsFolder_(std::move(soundsFolder)) {
     for (int i = 0; i < SoundCount; ++i) {
         SoundFiles[static_cast<std::size_t>(i)] =

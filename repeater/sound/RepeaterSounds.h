@@ -7,8 +7,8 @@
 
 #include "base/Scheduler.h"
 #include "repeater/board/BoardServices.h"
-#include "repeater/sound/DSound.h"
 #include "repeater/sound/SoundCatalogue.h"
+#include "repeater/sound/SoundSlotTable.h"
 
 namespace vek {
 
@@ -22,7 +22,7 @@ public:
     static constexpr int kHitSoundLimitMs = 2000;
 
     // `soundsFolder` ends with '/'; the default files of the catalogue are bound.
-    RepeaterSounds(DSound& sound, Scheduler& scheduler, std::string soundsFolder);
+    RepeaterSounds(SoundSlotTable& sound, Scheduler& scheduler, std::string soundsFolder);
     ~RepeaterSounds() override;
     RepeaterSounds(const RepeaterSounds&) = delete;
     RepeaterSounds& operator=(const RepeaterSounds&) = delete;
@@ -58,7 +58,7 @@ public:
 private:
     void HitSoundTimerFired();
 
-    DSound& sound_;
+    SoundSlotTable& sound_;
     Scheduler& scheduler_;
     std::string soundsFolder_;
     std::array<int, 14> soundSlots_{};

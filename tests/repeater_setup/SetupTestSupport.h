@@ -102,7 +102,7 @@ protected:
     RepeaterLampOutputs lamps{state, parallel, usb, serial};
 
     SdlAudioDevice device;
-    DSound sound{device};
+    SoundSlotTable sound{device};
     RepeaterSounds sounds{sound, clock, soundsFolder.string() + "/"};
 
     ScriptedPump pump;

@@ -67,7 +67,7 @@ TEST(DiskOutput, TheHitSoundComesOutAtItsLevelAndStopsAtTheLimit) {
     AudioFormat format;
     const int level = 7;
     {
-        DSound sound(device);
+        SoundSlotTable sound(device);
         ASSERT_TRUE(sound.SoundInit()) << "SDL's disk audio driver is missing";
         format = *sound.DeviceFormat();
         ManualClock clock;

@@ -44,7 +44,7 @@ protected:
 
     TempFolder folder;
     PulledAudioDevice device;
-    DSound sound{device};
+    SoundSlotTable sound{device};
     ManualClock clock;
     RepeaterSounds sounds{sound, clock, FolderOf(folder)};
 };
@@ -158,7 +158,7 @@ TEST_F(RepeaterSoundsTest, TheSliderAtZeroPlaysEverySoundAtMinusFiftyDecibels) {
 
 TEST_F(RepeaterSoundsTest, NothingPlaysBeforeTheSoundsAreLoaded) {
     TempFolder otherFolder;
-    DSound fresh(device);
+    SoundSlotTable fresh(device);
     ASSERT_TRUE(fresh.SoundInit());
     RepeaterSounds unloaded(fresh, clock, FolderOf(otherFolder));
     unloaded.PlayEventSound(0);

@@ -26,9 +26,9 @@
 #include "repeater/board/RepeaterLink.h"
 #include "repeater/lamps/RepeaterLampOutputs.h"
 #include "repeater/pictures/ReceivedPictures.h"
-#include "repeater/sound/DSound.h"
 #include "repeater/sound/DefaultSounds.h"
 #include "repeater/sound/RepeaterSounds.h"
+#include "repeater/sound/SoundSlotTable.h"
 #include "restperiod/RestPeriodWindow.h"
 #include "tests/support/FreePorts.h"
 #include "tools/scoring-machine/Announcer.h"
@@ -105,7 +105,7 @@ public:
                                      std::make_shared<QtPictureLoader>()};
     StripNamesTable names;
     PendingEventsPump pump;
-    DSound sound{ends.audio};
+    SoundSlotTable sound{ends.audio};
     Form layout{RepeaterLayout1024x768(), FormServices{&scheduler, &assets}};
     RestPeriodWindow rest{layout, kScreenWidthTwips, kScreenHeightTwips,
                           FormServices{&scheduler, &assets}};

@@ -1,6 +1,6 @@
 // Slot rules: lowest free slot first, the table grows one slot at a time and never shrinks;
 // every play is a rewind and a start on a buffer decoded at load time.
-#include "repeater/sound/DSound.h"
+#include "repeater/sound/SoundSlotTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,14 +30,14 @@ float GainOfAttenuation(int attenuation) {
     return static_cast<float>(std::pow(10.0, std::min(attenuation, 0) / 2000.0));
 }
 
-DSound::DSound(AudioDevice& device) : device_(device) {}
+SoundSlotTable::SoundSlotTable(AudioDevice& device) : device_(device) {}
 
-DSound::~DSound() {
+SoundSlotTable::~SoundSlotTable() {
     // The callbacks must end before the mixer's voices go.
     if (mixer_) device_.Close();
 }
 
-bool DSound::SoundInit() {
+bool SoundSlotTable::SoundInit() {
     if (mixer_) device_.Close();
     table_.assign(1, SoundSlot{});
     mixer_ = std::make_unique<SoundMixer>();
@@ -51,13 +51,13 @@ bool DSound::SoundInit() {
     return true;
 }
 
-SoundSlot* DSound::Taken(int slot) {
+SoundSlot* SoundSlotTable::Taken(int slot) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= table_.size()) return nullptr;
     SoundSlot& s = table_[static_cast<std::size_t>(slot)];
     return s.free ? nullptr : &s;
 }
 
-int DSound::SoundLoad(const std::string& fileName) {
+int SoundSlotTable::SoundLoad(const std::string& fileName) {
     auto freeSlot =
         std::find_if(table_.begin(), table_.end(), [](const SoundSlot& s) { return s.free; });
     if (freeSlot == table_.end()) {
@@ -79,7 +79,7 @@ int DSound::SoundLoad(const std::string& fileName) {
     return static_cast<int>(freeSlot - table_.begin());
 }
 
-void DSound::SoundPlay(int slot) {
+void SoundSlotTable::SoundPlay(int slot) {
     SoundSlot* s = Taken(slot);
     if (s == nullptr) return;
     // A paused slot would resume where it was; none is ever paused, so every play rewinds.
@@ -87,14 +87,14 @@ void DSound::SoundPlay(int slot) {
     s->state = SoundSlotState::Playing;
 }
 
-void DSound::SoundStop(int slot) {
+void SoundSlotTable::SoundStop(int slot) {
     SoundSlot* s = Taken(slot);
     if (s == nullptr) return;
     if (mixer_) mixer_->Stop(s->buffer);
     s->state = SoundSlotState::Stopped;
 }
 
-void DSound::SoundSetVolume(int slot, int attenuation) {
+void SoundSlotTable::SoundSetVolume(int slot, int attenuation) {
     SoundSlot* s = Taken(slot);
     if (s == nullptr || !s->volumeControl) return;
     if (mixer_) mixer_->SetGain(s->buffer, GainOfAttenuation(attenuation));

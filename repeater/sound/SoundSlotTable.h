@@ -40,15 +40,15 @@ struct SoundSlot {
 };
 
 // User-interface thread only. Slot indices that name no slot are ignored by every call.
-class DSound {
+class SoundSlotTable {
 public:
     // What the sound device is asked for: small buffers, so a touch is heard at once.
     static constexpr AudioFormat kWantedFormat{.Rate = 48000, .Channels = 2, .BufferFrames = 256};
 
-    explicit DSound(AudioDevice& device);
-    ~DSound();
-    DSound(const DSound&) = delete;
-    DSound& operator=(const DSound&) = delete;
+    explicit SoundSlotTable(AudioDevice& device);
+    ~SoundSlotTable();
+    SoundSlotTable(const SoundSlotTable&) = delete;
+    SoundSlotTable& operator=(const SoundSlotTable&) = delete;
 
     // Opens the device and starts the table with one free slot. Without a device the table
     // still works but nothing is heard (returns false); the program goes on.

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "repeater/sound/DSound.h"
 #include "repeater/sound/SdlAudioDevice.h"
+#include "repeater/sound/SoundSlotTable.h"
 #include "repeater/sound/WaveFile.h"
 #include "tests/support/SoundTestSupport.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kRampFrames = 1000;
 
-std::string StateOf(const DSound& sound, int slot) {
+std::string StateOf(const SoundSlotTable& sound, int slot) {
     return std::string(
         SoundSlotStateText(sound.SoundTable().at(static_cast<std::size_t>(slot)).state));
 }
@@ -26,7 +26,7 @@ std::vector<float> Left(const std::vector<float>& stereo) {
     return left;
 }
 
-class DSoundTest : public testing::Test {
+class SoundSlotTableTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(sound.SoundInit());
@@ -39,11 +39,11 @@ protected:
 
     TempFolder folder;
     PulledAudioDevice device;
-    DSound sound{device};
+    SoundSlotTable sound{device};
     std::string ramp;
 };
 
-TEST_F(DSoundTest, SlotsAreTakenLowestFirstAndTheTableOnlyGrows) {
+TEST_F(SoundSlotTableTest, SlotsAreTakenLowestFirstAndTheTableOnlyGrows) {
     ASSERT_EQ(sound.SoundTable().size(), 1u);
     EXPECT_TRUE(sound.SoundTable()[0].free);
     EXPECT_EQ(StateOf(sound, 0), "empty");
@@ -82,7 +82,7 @@ TEST_F(DSoundTest, SlotsAreTakenLowestFirstAndTheTableOnlyGrows) {
     EXPECT_EQ(sound.SoundTable().size(), 3u);
 }
 
-TEST_F(DSoundTest, PlayRewindsAndStartsAndOneSlotNeverPlaysTwice) {
+TEST_F(SoundSlotTableTest, PlayRewindsAndStartsAndOneSlotNeverPlaysTwice) {
     const int slot = sound.SoundLoad(ramp);
     EXPECT_EQ(device.Pull(8), std::vector<float>(16, 0.0f)) << "nothing before play";
 
@@ -110,7 +110,7 @@ TEST_F(DSoundTest, PlayRewindsAndStartsAndOneSlotNeverPlaysTwice) {
     EXPECT_EQ(out[kRampFrames - 1], 0.0f);
 }
 
-TEST_F(DSoundTest, AttenuationScalesTheSlotAndOtherSlotsMixIn) {
+TEST_F(SoundSlotTableTest, AttenuationScalesTheSlotAndOtherSlotsMixIn) {
     const std::string flat =
         folder.Write("flat.wav", PcmWave(std::vector<float>(500, 0.5f), 48000, 1, 16)).string();
     const int a = sound.SoundLoad(flat);
@@ -185,11 +185,11 @@ TEST(WaveFile, DamagedFilesLoadNothing) {
     EXPECT_EQ(DecodeWaveFile((folder.Path() / "absent.wav").string(), AudioFormat{}), std::nullopt);
 }
 
-TEST(DSoundWithoutDevice, RunsSilentInsteadOfEndingTheProgram) {
+TEST(SoundSlotTableWithoutDevice, RunsSilentInsteadOfEndingTheProgram) {
     TempFolder folder;
     const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     SdlAudioDevice device;
-    DSound sound(device);
+    SoundSlotTable sound(device);
     EXPECT_FALSE(sound.SoundInit());
     EXPECT_EQ(sound.DeviceFormat(), std::nullopt);
 
