@@ -54,7 +54,7 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
       toast_(kApplicationTitle, viewScreen_.widthTwips, viewScreen_.heightTwips,
              FormServices{&scheduler_, &assets_}),
       background_(viewScreen_, FormServices{&scheduler_, &assets_}),
-      liveBoxWindow_(RepeaterLoRezLayout(), FormServices{&scheduler_, &assets_}),
+      liveBoxWindow_(LoRezLiveBoxLayout(), FormServices{&scheduler_, &assets_}),
       box_(liveBoxWindow_, state_, StockLiveBoxPictures(assets_), this, this),
       rest_(box_, lowResolution_, FormServices{&scheduler_, &assets_}),
       sheets_(

@@ -11,7 +11,7 @@ namespace vek {
 
 SheetPreview::SheetPreview(bool lowResolutionMode, const SheetLayoutSource& layouts)
     : lowResolution_(lowResolutionMode),
-      liveBoxWindow_(RepeaterLoRezLayout()),
+      liveBoxWindow_(LoRezLiveBoxLayout()),
       box_(liveBoxWindow_, state_, {}, nullptr, this),
       sheets_(lowResolutionMode, layouts, {}, {}, sheet_,
               [this]() -> Form& { return box_.Window(); }),

@@ -210,7 +210,7 @@ ElementDef LiveBoxFrame(int left, int top, int width, int height) {
             .children = std::move(children)};
 }
 
-FormDef RepeaterLoRezLayout() {
+FormDef LoRezLiveBoxLayout() {
     // The inside of the window: the box with a narrow margin.
     return {.name = "frmRepeater_LoRez",
             .caption = "Scoreboard",

@@ -52,6 +52,6 @@ inline constexpr int kLoRezBoxTop = 0;
 
 // `frmRepeater_LoRez`, caption "Scoreboard": the box alone, for the low-resolution window set.
 // It sees keys before its elements (the quit key).
-FormDef RepeaterLoRezLayout();
+FormDef LoRezLiveBoxLayout();
 
 }  // namespace vek

@@ -40,7 +40,7 @@ double SheetViewScale(const ScreenMeasures& screen, bool lowResolutionMode,
     if (width <= 0 || height <= 0) return 1;
     // The small windows' live box stands beside the sheet window.
     if (lowResolutionMode)
-        width += static_cast<double>(RepeaterLoRezLayout().width) / kTwipsPerPixel;
+        width += static_cast<double>(LoRezLiveBoxLayout().width) / kTwipsPerPixel;
     const double across = (screen.WidthPixels() - kFramePixels) / width;
     const double down = (screen.HeightPixels() - topPixels - kFramePixels) / height;
     return std::clamp(std::min(across, down), 1.0, kLargest);

@@ -97,7 +97,7 @@ public:
     ScoreSheetState sheet;
     BoutState state;
     SheetWindows windows;
-    Form loRez{RepeaterLoRezLayout()};
+    Form loRez{LoRezLiveBoxLayout()};
     LiveBox box{loRez, state, {}};
     TableSheet tables{*windows.Window(SheetSlot::Table8), *windows.Window(SheetSlot::Table16),
                       sheet, [this] { return box.Window().Element("fraBox").Caption(); }};

@@ -241,7 +241,7 @@ TEST_P(PoolWindowTest, LargeWindowsCarryTheLiveBox) {
     EXPECT_EQ(frame.Caption(), kLiveBoxCaption);
 
     // Every element of the box, as the separate box window has it, inside this frame.
-    Form reference{RepeaterLoRezLayout()};
+    Form reference{LoRezLiveBoxLayout()};
     const int boxId = reference.Element("fraBox").Id();
     int found = 0;
     for (int id = 0; id < reference.ElementCount(); ++id) {

@@ -88,7 +88,7 @@ class LiveBoxTest : public ::testing::Test {
 protected:
     PictureAssets assets = LampAssets();
     LiveBoxPictures pictures = StockLiveBoxPictures(assets);
-    Form window{RepeaterLoRezLayout(), {.assets = &assets}};
+    Form window{LoRezLiveBoxLayout(), {.assets = &assets}};
     // The box asks its window only for names it has.
     test::EveryNameAskedExists namesAsked{window};
     BoutState state;

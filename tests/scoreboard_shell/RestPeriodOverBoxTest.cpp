@@ -48,7 +48,7 @@ class RestOverBoxTest : public ::testing::Test {
 protected:
     ManualClock clock;
     BoutState state;
-    Form loRez{RepeaterLoRezLayout(), {&clock}};
+    Form loRez{LoRezLiveBoxLayout(), {&clock}};
     Form pool8{SheetWindow("frmPool8_720", 13200, 600), {&clock}};
     Form table8{SheetWindow("frmDE8_720", 7215, 7200), {&clock}};
     LiveBox box{pool8, state, LiveBoxPictures{}};
@@ -177,7 +177,7 @@ TEST(RestOverBoxRounding, HalfTwipsGoToTheEvenNeighbour) {
 
     ManualClock clock;
     BoutState state;
-    Form loRez{RepeaterLoRezLayout(), {&clock}};
+    Form loRez{LoRezLiveBoxLayout(), {&clock}};
     LiveBox box{loRez, state, LiveBoxPictures{}};
     ScoreboardRestPeriod rest(box, true, {&clock});
     for (const int at : {0, 15, 30, 45}) {

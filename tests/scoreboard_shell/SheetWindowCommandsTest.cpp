@@ -95,7 +95,7 @@ public:
         void ShowBackground(bool) override {}
     } controlCommands;
     ControlWindow control{controlCommands};
-    Form liveBoxWindow{RepeaterLoRezLayout()};
+    Form liveBoxWindow{LoRezLiveBoxLayout()};
     BoutState state;
     LiveBox box{liveBoxWindow, state, LiveBoxPictures{}};
     std::vector<std::string> calls;

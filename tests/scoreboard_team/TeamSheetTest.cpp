@@ -395,7 +395,7 @@ TEST_F(TeamSheetTest, TitlesShowOnlyOverAValue) {
 // low-resolution window places its frames on activation.
 TEST(TeamSheetLowResolution, StripFromTheLiveBoxWindowAndFramesOnActivation) {
     Form window{TeamWindowLayout(TeamWindows::kLoRez)};
-    Form liveBox{RepeaterLoRezLayout()};
+    Form liveBox{LoRezLiveBoxLayout()};
     ScoreSheetState sheet = TeamMatch(MatchTypes::Relay, 0, true);
     TeamSheet team{window, sheet, [&liveBox]() -> Form& { return liveBox; }};
     liveBox.Element("fraBox").SetCaption("Vek-TV Strip #Blue 3");

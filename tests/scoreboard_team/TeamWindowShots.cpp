@@ -27,7 +27,7 @@ namespace {
 bool Shoot(const PictureAssets& assets, std::string_view name, std::int16_t format,
            const char* label, const QString& folder, bool finished = false) {
     Form window{TeamWindowLayout(name), {.assets = &assets}};
-    Form liveBox{RepeaterLoRezLayout(), {.assets = &assets}};
+    Form liveBox{LoRezLiveBoxLayout(), {.assets = &assets}};
     Form& box = IsLowResolutionTeamWindow(name) ? liveBox : window;
     ScoreSheetState sheet = SampleTeam(format);
     TeamSheet team{window, sheet, [&box]() -> Form& { return box; }};

@@ -65,7 +65,7 @@ public:
 
     ScoreSheetState sheet;
     BoutState state;
-    Form loRez{RepeaterLoRezLayout()};
+    Form loRez{LoRezLiveBoxLayout()};
     LiveBox box{loRez, state, {}};
     SheetWindowSet set;
     int resets = 0;
