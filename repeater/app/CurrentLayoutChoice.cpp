@@ -8,13 +8,13 @@ LayoutDecision ChooseCurrentLayout(ScreenSize measured, const TwipsRect& workAre
     ScreenSize size = measured;
     bool manual = false;
     if (shiftHeld) {
-        ManualRez window(measured, services);
+        ManualLayoutWindow window(measured, services);
         picker.WaitForChoice(window);
         manual = window.ManualLayout();
         size = window.Size();
     }
     LayoutDecision decision;
-    decision.layout = FindRepeaterLayout(ChooseRepeaterLayout(size.width, size.height));
+    decision.layout = FindLayoutEntry(LayoutForScreen(size.width, size.height));
     decision.manualLayout = manual;
     decision.placement = BoardScaleFor(workArea, *decision.layout, manual);
     return decision;

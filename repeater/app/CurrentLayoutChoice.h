@@ -4,14 +4,14 @@
 
 #include "form/Form.h"
 #include "repeater/app/RepeaterPlatform.h"
-#include "repeater/board/LayoutChoice.h"
-#include "repeater/board/RepeaterLayouts.h"
+#include "repeater/board/LayoutForScreen.h"
+#include "repeater/board/LayoutTable.h"
 
 namespace vek {
 
 struct LayoutDecision {
-    const RepeaterLayoutInfo* layout = nullptr;  // one of the ten, never null
-    bool manualLayout = false;                   // `ManualLayout`
+    const LayoutTableEntry* layout = nullptr;  // one of the ten, never null
+    bool manualLayout = false;                 // `ManualLayout`
     BoardPlacement placement;
 };
 

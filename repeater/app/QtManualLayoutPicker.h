@@ -11,7 +11,7 @@ namespace vek {
 
 class QtManualLayoutPicker final : public ManualLayoutPicker {
 public:
-    void WaitForChoice(ManualRez& window) override {
+    void WaitForChoice(ManualLayoutWindow& window) override {
         FormView view(window.Window());
         window.Show();
         // Closing the window from its title bar counts as a choice too, so this ends.

@@ -33,7 +33,7 @@ RepeaterMain::RepeaterMain(RepeaterMainSetup setup)
       backdropView_(std::make_unique<FormView>(backdrop_.Window())),
       sound_(platform_.audio),
       choice_(EnterProgram()),
-      layout_(*RepeaterLayoutByName(choice_.layout->name), FormServices{&scheduler_, &assets_}),
+      layout_(*LayoutFormByName(choice_.layout->name), FormServices{&scheduler_, &assets_}),
       restPeriod_(layout_, platform_.workArea.ScreenPixels().width() * kTwipsPerPixel,
                   platform_.workArea.ScreenPixels().height() * kTwipsPerPixel,
                   FormServices{&scheduler_, &assets_}),

@@ -72,7 +72,7 @@ public:
 
     bool StartingUp() const { return startingUp_; }
     bool ManualLayout() const { return choice_.manualLayout; }
-    const RepeaterLayoutInfo& LayoutInfo() const { return *choice_.layout; }
+    const LayoutTableEntry& LayoutInfo() const { return *choice_.layout; }
 
     Form& Layout() { return layout_; }
     FormView& View() { return *view_; }

@@ -8,7 +8,7 @@
 #include "platform/Speakers.h"
 #include "platform/Taskbar.h"
 #include "platform/WorkArea.h"
-#include "repeater/board/ManualRez.h"
+#include "repeater/board/ManualLayoutWindow.h"
 #include "repeater/lamps/ftdi/FtdiBus.h"
 #include "repeater/lamps/parport/ParallelPort.h"
 #include "repeater/lamps/serial/SerialPortCatalogue.h"
@@ -20,7 +20,7 @@ namespace vek {
 class ManualLayoutPicker {
 public:
     virtual ~ManualLayoutPicker() = default;
-    virtual void WaitForChoice(ManualRez& window) = 0;
+    virtual void WaitForChoice(ManualLayoutWindow& window) = 0;
 };
 
 struct RepeaterPlatform {

@@ -4,7 +4,7 @@
 
 #include "form/Form.h"
 #include "form/FormDefinition.h"
-#include "repeater/board/RepeaterLayouts.h"
+#include "repeater/board/LayoutTable.h"
 
 namespace vek {
 

@@ -18,7 +18,7 @@
 #include "link/PicturePath.h"
 #include "link/WireMessages.h"
 #include "repeater/board/BoardServices.h"
-#include "repeater/board/RepeaterLayout.h"
+#include "repeater/board/DrawnLayout1024x768.h"
 #include "repeater/pictures/ReceivedPictures.h"
 
 namespace vek {

@@ -11,7 +11,7 @@ namespace {
 class Pressing final : public ManualLayoutPicker {
 public:
     explicit Pressing(std::string button) : button_(std::move(button)) {}
-    void WaitForChoice(ManualRez& window) override {
+    void WaitForChoice(ManualLayoutWindow& window) override {
         ++asked;
         if (button_.empty()) {
             window.Window().Close();

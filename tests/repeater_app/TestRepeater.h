@@ -68,7 +68,7 @@ private:
 class PressingPicker final : public ManualLayoutPicker {
 public:
     explicit PressingPicker(std::string button) : button_(std::move(button)) {}
-    void WaitForChoice(ManualRez& window) override {
+    void WaitForChoice(ManualLayoutWindow& window) override {
         window.Show();
         if (button_.empty()) {
             window.Window().Close();

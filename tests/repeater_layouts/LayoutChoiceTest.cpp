@@ -4,13 +4,13 @@
 #include <string>
 
 #include "form/Form.h"
-#include "repeater/board/LayoutChoice.h"
-#include "repeater/board/ManualRez.h"
+#include "repeater/board/LayoutForScreen.h"
+#include "repeater/board/ManualLayoutWindow.h"
 
 namespace vek {
 namespace {
 
-TEST(LayoutChoice, ScreensGetTheirLayoutsByTheBracketTable) {
+TEST(LayoutForScreen, ScreensGetTheirLayoutsByTheBracketTable) {
     struct Case {
         int w, h;
         const char* layout;
@@ -64,20 +64,20 @@ TEST(LayoutChoice, ScreensGetTheirLayoutsByTheBracketTable) {
         {1700, 1020, "RepeatVek1680x1050"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ChooseRepeaterLayout(c.w, c.h), c.layout) << c.w << " x " << c.h;
+        EXPECT_EQ(LayoutForScreen(c.w, c.h), c.layout) << c.w << " x " << c.h;
     }
 }
 
-TEST(LayoutChoice, EveryChosenLayoutIsInTheTable) {
+TEST(LayoutForScreen, EveryChosenLayoutIsInTheTable) {
     for (int w = 600; w <= 2600; w += 7) {
         for (int h = 400; h <= 1600; h += 11) {
-            EXPECT_NE(FindRepeaterLayout(ChooseRepeaterLayout(w, h)), nullptr);
+            EXPECT_NE(FindLayoutEntry(LayoutForScreen(w, h)), nullptr);
         }
     }
 }
 
-TEST(ManualRez, TheWindowOffersEveryLayoutByGroup) {
-    ManualRez manual({1920, 1080});
+TEST(ManualLayoutWindow, TheWindowOffersEveryLayoutByGroup) {
+    ManualLayoutWindow manual({1920, 1080});
     Form& window = manual.Window();
     EXPECT_EQ(window.Name(), "ManualRez");
     EXPECT_EQ(window.Caption(), "Manual Resolution");
@@ -97,8 +97,8 @@ TEST(ManualRez, TheWindowOffersEveryLayoutByGroup) {
                                         "1920x1080"}));
 }
 
-TEST(ManualRez, ASizeButtonChoosesThatSizeAndCloses) {
-    ManualRez manual({1920, 1080});
+TEST(ManualLayoutWindow, ASizeButtonChoosesThatSizeAndCloses) {
+    ManualLayoutWindow manual({1920, 1080});
     manual.Show();
     EXPECT_FALSE(manual.ManualLayout());
     manual.Window().Click("cmdNormal(3)");  // "1280x1024"
@@ -107,14 +107,14 @@ TEST(ManualRez, ASizeButtonChoosesThatSizeAndCloses) {
     EXPECT_EQ(manual.Size(), (ScreenSize{1280, 1024}));
     EXPECT_EQ(manual.Layout(), "RepeatVek1280x1024");
 
-    ManualRez wide({1024, 768});
+    ManualLayoutWindow wide({1024, 768});
     wide.Show();
     wide.Window().Click("cmdWide(4)");  // "1360x768"
     EXPECT_EQ(wide.Layout(), "RepeatVek1360x768");
 }
 
-TEST(ManualRez, AutomaticKeepsTheMeasuredSize) {
-    ManualRez manual({1600, 900});
+TEST(ManualLayoutWindow, AutomaticKeepsTheMeasuredSize) {
+    ManualLayoutWindow manual({1600, 900});
     manual.Show();
     manual.Window().Click("cmdAutomatic");
     EXPECT_TRUE(manual.ManualLayout());
@@ -123,8 +123,8 @@ TEST(ManualRez, AutomaticKeepsTheMeasuredSize) {
     EXPECT_EQ(manual.Layout(), "RepeatVek1440x900");
 }
 
-TEST(ManualRez, ClosingTheWindowCountsAsAutomatic) {
-    ManualRez manual({1366, 768});
+TEST(ManualLayoutWindow, ClosingTheWindowCountsAsAutomatic) {
+    ManualLayoutWindow manual({1366, 768});
     manual.Show();
     EXPECT_TRUE(manual.Window().Close());
     EXPECT_TRUE(manual.ManualLayout());
@@ -136,7 +136,7 @@ TwipsRect WorkArea(int left, int top, int width, int height) {
 }
 
 TEST(BoardScale, A4kWorkAreaDoublesThe1920x1080Layout) {
-    const RepeaterLayoutInfo& hd = *FindRepeaterLayout("RepeatVek1920x1080");
+    const LayoutTableEntry& hd = *FindLayoutEntry("RepeatVek1920x1080");
     const BoardPlacement placed = BoardScaleFor(WorkArea(0, 0, 3840, 2160), hd, false);
     EXPECT_DOUBLE_EQ(placed.scale, 2.0);
     // Centred: the scaled window is 57330 x 30540 twips of the screen, 135 and 930 twips in;
@@ -151,7 +151,7 @@ TEST(BoardScale, A4kWorkAreaDoublesThe1920x1080Layout) {
 }
 
 TEST(BoardScale, ProportionsAreKeptAndSmallerAreasAreNotShrunk) {
-    const RepeaterLayoutInfo& hd = *FindRepeaterLayout("RepeatVek1920x1080");
+    const LayoutTableEntry& hd = *FindLayoutEntry("RepeatVek1920x1080");
     // A wide area: the height decides.
     EXPECT_DOUBLE_EQ(BoardScaleFor(WorkArea(0, 0, 5120, 1620), hd, false).scale, 1.5);
     // The layout's own screen less a panel: drawn as designed, centred in the work area.
@@ -160,7 +160,7 @@ TEST(BoardScale, ProportionsAreKeptAndSmallerAreasAreNotShrunk) {
     EXPECT_EQ(own.left, 68);  // (28800 - 28665) / 2, rounded
     EXPECT_EQ(own.top, 450 + (15750 - 15270) / 2);
     // A screen of the layout's size exactly.
-    const RepeaterLayoutInfo& xga = *FindRepeaterLayout("RepeatVek1024x768");
+    const LayoutTableEntry& xga = *FindLayoutEntry("RepeatVek1024x768");
     EXPECT_DOUBLE_EQ(BoardScaleFor(WorkArea(0, 0, 1024, 768), xga, false).scale, 1.0);
     // A work area offset on a second screen keeps its offset.
     const BoardPlacement second = BoardScaleFor(WorkArea(1920, 0, 3840, 2160), hd, false);

@@ -5,7 +5,7 @@
 
 #include "repeater/board/BackView.h"
 #include "repeater/board/Backdrop.h"
-#include "repeater/board/RepeaterLayouts.h"
+#include "repeater/board/LayoutTable.h"
 #include "tests/support/BoardFixture.h"
 
 namespace vek::test {
@@ -56,8 +56,8 @@ TEST_F(BackViewTest, TwoTogglesBringEveryElementBack) {
 }
 
 TEST_F(BackViewTest, EveryLayoutTurnsAndTurnsBack) {
-    for (const auto& info : RepeaterLayoutTable()) {
-        Form other(*RepeaterLayoutByName(info.name), {&clock, &assets});
+    for (const auto& info : LayoutTable()) {
+        Form other(*LayoutFormByName(info.name), {&clock, &assets});
         RepeaterBoard board(other, state, {sounds, lamps, pump, loader, pictures, rest, assets});
         const Element leftLamp = other.Element("imgTouchLeft");
         const int start = leftLamp.Left();

@@ -90,7 +90,7 @@ protected:
     std::filesystem::path graphicsFolder = data.Path() / "graphics";
     ManualClock clock;
     PictureAssets assets = BoardTestAssets();
-    Form layout{RepeaterLayout1024x768(), {&clock, &assets}};
+    Form layout{DrawnLayout1024x768(), {&clock, &assets}};
     RestPeriodWindow rest{layout, 15360 * 2, 11520 * 2, {&clock, &assets}};
     BoutState state;
 

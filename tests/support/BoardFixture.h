@@ -301,7 +301,7 @@ protected:
     TempFolder folder;
     ManualClock clock;
     PictureAssets assets = BoardTestAssets();
-    Form layout{RepeaterLayout1024x768(), {&clock, &assets}};
+    Form layout{DrawnLayout1024x768(), {&clock, &assets}};
     // The board asks the layout only for names it has.
     EveryNameAskedExists namesAsked{layout};
     RestPeriodWindow rest{layout, 15360 * 2, 11520 * 2, {&clock, &assets}};

@@ -21,8 +21,8 @@
 #include "link/StripLabels.h"
 #include "link/WireMessages.h"
 #include "link/qt/QtStripSockets.h"
+#include "repeater/board/DrawnLayout1024x768.h"
 #include "repeater/board/RepeaterBoard.h"
-#include "repeater/board/RepeaterLayout.h"
 #include "repeater/board/RepeaterLink.h"
 #include "repeater/lamps/RepeaterLampOutputs.h"
 #include "repeater/pictures/ReceivedPictures.h"
@@ -106,7 +106,7 @@ public:
     StripNamesTable names;
     PendingEventsPump pump;
     SoundSlotTable sound{ends.audio};
-    Form layout{RepeaterLayout1024x768(), FormServices{&scheduler, &assets}};
+    Form layout{DrawnLayout1024x768(), FormServices{&scheduler, &assets}};
     RestPeriodWindow rest{layout, kScreenWidthTwips, kScreenHeightTwips,
                           FormServices{&scheduler, &assets}};
     RepeaterSounds sounds{sound, scheduler, folders.SoundsFolder};

@@ -1,9 +1,9 @@
 // `RepeatVek1024x768`: the board laid out for a 1024 x 768 screen, as form data.
+#include "repeater/board/DrawnLayout1024x768.h"
 #include "artwork/BoardAssets.h"
 #include "boutview/BoutElements.h"
 #include "repeater/board/BoardColours.h"
 #include "repeater/board/BoardElements.h"
-#include "repeater/board/RepeaterLayout.h"
 
 namespace vek {
 
@@ -475,7 +475,7 @@ ElementDef SoundsFrame() {
 
 }  // namespace
 
-FormDef RepeaterLayout1024x768() {
+FormDef DrawnLayout1024x768() {
     FormDef form{.name = "RepeatVek1024x768",
                  .caption = "Vek Network Repeater",
                  .width = 15240,

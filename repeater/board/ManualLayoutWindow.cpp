@@ -1,5 +1,5 @@
-// `ManualRez`: the manual layout choice, as form data and logic.
-#include "repeater/board/ManualRez.h"
+// The manual layout window (form `ManualRez`), as form data and logic.
+#include "repeater/board/ManualLayoutWindow.h"
 
 #include <string>
 #include <vector>
@@ -8,9 +8,9 @@ namespace vek {
 
 namespace {
 
-std::vector<const RepeaterLayoutInfo*> Group(LayoutGroup group) {
-    std::vector<const RepeaterLayoutInfo*> members;
-    for (const auto& info : RepeaterLayoutTable()) {
+std::vector<const LayoutTableEntry*> Group(LayoutGroup group) {
+    std::vector<const LayoutTableEntry*> members;
+    for (const auto& info : LayoutTable()) {
         if (info.group == group) members.push_back(&info);
     }
     return members;
@@ -46,7 +46,7 @@ ElementDef GroupLabel(const char* name, const char* caption, int left) {
 
 }  // namespace
 
-FormDef ManualRezLayout() {
+FormDef ManualLayoutWindowLayout() {
     return {.name = "ManualRez",
             .caption = "Manual Resolution",
             .width = 4290,
@@ -81,8 +81,8 @@ FormDef ManualRezLayout() {
             }};
 }
 
-ManualRez::ManualRez(ScreenSize measured, FormServices services)
-    : form_(ManualRezLayout(), services), size_(measured) {
+ManualLayoutWindow::ManualLayoutWindow(ScreenSize measured, FormServices services)
+    : form_(ManualLayoutWindowLayout(), services), size_(measured) {
     for (auto [array, group] :
          {std::pair{"cmdNormal", LayoutGroup::Normal}, std::pair{"cmdWide", LayoutGroup::Wide}}) {
         form_.On(array, Event::Click, [this, members = Group(group)](EventArgs& args) {
@@ -97,7 +97,7 @@ ManualRez::ManualRez(ScreenSize measured, FormServices services)
     form_.On(Event::Close, [this] { manualLayout_ = true; });
 }
 
-void ManualRez::Choose(ScreenSize size) {
+void ManualLayoutWindow::Choose(ScreenSize size) {
     size_ = size;
     manualLayout_ = true;
     form_.Close();

@@ -1,6 +1,6 @@
 // The ten board layouts: the 1024x768 one as drawn, the nine others derived from it by the
 // geometry table below, with the telling rows placed exactly and their companions after them.
-#include "repeater/board/RepeaterLayouts.h"
+#include "repeater/board/LayoutTable.h"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +20,7 @@ using G = LayoutGroup;
 // Window sizes and telling rows (twips, points). The rows of 800x600, 1440x900, 1680x1050 and
 // 1360x768 are drawn between their neighbours; the others are the design's own.
 // clang-format off
-constexpr std::array<RepeaterLayoutInfo, 10> kLayouts{{
+constexpr std::array<LayoutTableEntry, 10> kLayouts{{
     // name                  screen      screen px   window twips   group      fonts
     //   lblScore_Left              font    clock  imgTouchLeft            name   lblScoringDisarmed       font
     {"RepeatVek640x480",   "640x480",   640,  480,  9570,  6240, G::Normal, 0.625,
@@ -69,7 +69,7 @@ ElementDef* Find(std::vector<ElementDef>& elements, std::string_view name) {
 
 class Deriver {
 public:
-    Deriver(FormDef& form, const RepeaterLayoutInfo& info)
+    Deriver(FormDef& form, const LayoutTableEntry& info)
         : form_(form),
           info_(info),
           sx_(static_cast<double>(info.width) / kBaseWidth),
@@ -187,7 +187,7 @@ private:
         const double k = std::min(info_.telling.clockFont / kDrawnClockFont, sx_);
         const double middle = (kDrawnFrame.left + kDrawnFrame.width / 2.0) * sx_;
         const double bottom = (kDrawnFrame.top + kDrawnFrame.height) * sy_;
-        FormDef drawn = RepeaterLayout1024x768();
+        FormDef drawn = DrawnLayout1024x768();
         for (const char* name : {BoutElement::shpNonCombat, BoutElement::lblMins,
                                  BoutElement::lblColon, BoutElement::lblSecs}) {
             const ElementDef& d = *Find(drawn.elements, name);
@@ -243,28 +243,28 @@ private:
     }
 
     FormDef& form_;
-    const RepeaterLayoutInfo& info_;
+    const LayoutTableEntry& info_;
     double sx_;
     double sy_;
 };
 
 }  // namespace
 
-std::span<const RepeaterLayoutInfo> RepeaterLayoutTable() {
+std::span<const LayoutTableEntry> LayoutTable() {
     return kLayouts;
 }
 
-const RepeaterLayoutInfo* FindRepeaterLayout(std::string_view name) {
+const LayoutTableEntry* FindLayoutEntry(std::string_view name) {
     for (const auto& info : kLayouts) {
         if (SameName(info.name, name)) return &info;
     }
     return nullptr;
 }
 
-std::optional<FormDef> RepeaterLayoutByName(std::string_view name) {
-    const RepeaterLayoutInfo* info = FindRepeaterLayout(name);
+std::optional<FormDef> LayoutFormByName(std::string_view name) {
+    const LayoutTableEntry* info = FindLayoutEntry(name);
     if (info == nullptr) return std::nullopt;
-    FormDef form = RepeaterLayout1024x768();
+    FormDef form = DrawnLayout1024x768();
     if (info->name != form.name) Deriver(form, *info).Run();
     return form;
 }

@@ -1,5 +1,5 @@
-// The layout choice table and the board's scale on large screens.
-#include "repeater/board/LayoutChoice.h"
+// Which layout a screen size gets (the bracket table), and the board's scale on large screens.
+#include "repeater/board/LayoutForScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +29,7 @@ std::string_view FirstMatch(int height, std::initializer_list<Bracket> brackets)
 
 }  // namespace
 
-std::string_view ChooseRepeaterLayout(int w, int h) {
+std::string_view LayoutForScreen(int w, int h) {
     if (w <= 799) return k640x480;
     if (w <= 1023) return FirstMatch(h, {{570, 0, "RepeatVek800x600"}});
     if (w <= 1279) return FirstMatch(h, {{570, 737, k1024x600}, {738, 0, "RepeatVek1024x768"}});
@@ -62,7 +62,7 @@ std::string_view ChooseRepeaterLayout(int w, int h) {
                           {1050, 0, "RepeatVek1920x1080"}});
 }
 
-BoardPlacement BoardScaleFor(const TwipsRect& workArea, const RepeaterLayoutInfo& layout,
+BoardPlacement BoardScaleFor(const TwipsRect& workArea, const LayoutTableEntry& layout,
                              bool manual) {
     // Against the screen the layout was drawn for, so a screen twice as large in both
     // directions draws every pixel of the design as two.

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "repeater/board/RepeaterLayouts.h"
+#include "repeater/board/LayoutTable.h"
 
 namespace vek {
 
@@ -17,7 +17,7 @@ struct ScreenSize {
 
 // The layout name for a screen of `width` x `height` pixels, by the fixed table of width and
 // height brackets.
-std::string_view ChooseRepeaterLayout(int width, int height);
+std::string_view LayoutForScreen(int width, int height);
 
 // The renderer's scale and the layout window's place. `left` and `top` are in the window's
 // own twips (the renderer multiplies them by `scale` too).
@@ -32,7 +32,7 @@ struct BoardPlacement {
 // leave the board a small window in the middle: unless the layout was chosen by hand, the board
 // is scaled to fill the work area with its proportions kept. The window is centred in the
 // work area either way.
-BoardPlacement BoardScaleFor(const TwipsRect& workArea, const RepeaterLayoutInfo& layout,
+BoardPlacement BoardScaleFor(const TwipsRect& workArea, const LayoutTableEntry& layout,
                              bool manual);
 
 }  // namespace vek

@@ -10,7 +10,7 @@
 
 #include "form/Form.h"
 #include "form/NameKey.h"
-#include "repeater/board/RepeaterLayouts.h"
+#include "repeater/board/LayoutTable.h"
 
 namespace vek {
 namespace {
@@ -49,7 +49,7 @@ std::vector<Box> Boxes(const Form& form) {
 }
 
 Form Layout(std::string_view name) {
-    return Form(RepeaterLayoutByName(name).value());
+    return Form(LayoutFormByName(name).value());
 }
 
 TwipsRect Place(const Form& form, std::string_view name) {
@@ -57,8 +57,8 @@ TwipsRect Place(const Form& form, std::string_view name) {
     return {e.Left(), e.Top(), e.Width(), e.Height()};
 }
 
-TEST(RepeaterLayouts, TenLayoutsWithTheWindowSizesAndGroups) {
-    const auto table = RepeaterLayoutTable();
+TEST(LayoutTable, TenLayoutsWithTheWindowSizesAndGroups) {
+    const auto table = LayoutTable();
     ASSERT_EQ(table.size(), 10u);
     for (const auto& info : table) {
         SCOPED_TRACE(std::string(info.name));
@@ -74,18 +74,18 @@ TEST(RepeaterLayouts, TenLayoutsWithTheWindowSizesAndGroups) {
         EXPECT_FALSE(form.Visible());
         EXPECT_EQ(info.name, "RepeatVek" + std::string(info.screen));
     }
-    EXPECT_EQ(FindRepeaterLayout("RepeatVek1920x1080")->width, 28665);
-    EXPECT_EQ(FindRepeaterLayout("RepeatVek1920x1080")->group, LayoutGroup::Wide);
-    EXPECT_EQ(FindRepeaterLayout("RepeatVek1280x1024")->group, LayoutGroup::Normal);
+    EXPECT_EQ(FindLayoutEntry("RepeatVek1920x1080")->width, 28665);
+    EXPECT_EQ(FindLayoutEntry("RepeatVek1920x1080")->group, LayoutGroup::Wide);
+    EXPECT_EQ(FindLayoutEntry("RepeatVek1280x1024")->group, LayoutGroup::Normal);
 }
 
-TEST(RepeaterLayouts, LookupIgnoresLetterCaseAndRefusesUnknownNames) {
-    EXPECT_EQ(RepeaterLayoutByName("repeatvek1360X768")->name, "RepeatVek1360x768");
-    EXPECT_FALSE(RepeaterLayoutByName("RepeatVek1366x768").has_value());
-    EXPECT_EQ(FindRepeaterLayout(""), nullptr);
+TEST(LayoutTable, LookupIgnoresLetterCaseAndRefusesUnknownNames) {
+    EXPECT_EQ(LayoutFormByName("repeatvek1360X768")->name, "RepeatVek1360x768");
+    EXPECT_FALSE(LayoutFormByName("RepeatVek1366x768").has_value());
+    EXPECT_EQ(FindLayoutEntry(""), nullptr);
     // The 1024x768 layout is the drawn one, untouched.
-    const FormDef drawn = RepeaterLayout1024x768();
-    const FormDef looked = *RepeaterLayoutByName("RepeatVek1024x768");
+    const FormDef drawn = DrawnLayout1024x768();
+    const FormDef looked = *LayoutFormByName("RepeatVek1024x768");
     ASSERT_EQ(looked.elements.size(), drawn.elements.size());
     for (std::size_t i = 0; i < drawn.elements.size(); ++i) {
         EXPECT_EQ(looked.elements[i].left, drawn.elements[i].left);
@@ -94,14 +94,14 @@ TEST(RepeaterLayouts, LookupIgnoresLetterCaseAndRefusesUnknownNames) {
     }
 }
 
-TEST(RepeaterLayouts, EveryLayoutHasExactlyTheElementNamesOfThe1024x768One) {
-    const std::set<std::string> expected = Names(Form(RepeaterLayout1024x768()));
-    for (const auto& info : RepeaterLayoutTable()) {
+TEST(LayoutTable, EveryLayoutHasExactlyTheElementNamesOfThe1024x768One) {
+    const std::set<std::string> expected = Names(Form(DrawnLayout1024x768()));
+    for (const auto& info : LayoutTable()) {
         EXPECT_EQ(Names(Layout(info.name)), expected) << info.name;
     }
 }
 
-TEST(RepeaterLayouts, TellingRowsStandWhereTheyWereDrawn) {
+TEST(LayoutTable, TellingRowsStandWhereTheyWereDrawn) {
     struct Row {
         const char* layout;
         TwipsRect score;
@@ -176,14 +176,14 @@ TEST(RepeaterLayouts, TellingRowsStandWhereTheyWereDrawn) {
         EXPECT_EQ(Place(form, "lblScoringDisarmed"), row.banner);
         EXPECT_EQ(form.Element("lblScoringDisarmed").Font().size, row.bannerFont);
         // The table that derives the layouts says the same.
-        const LayoutTellingRows& t = FindRepeaterLayout(row.layout)->telling;
+        const LayoutTellingRows& t = FindLayoutEntry(row.layout)->telling;
         EXPECT_EQ(t.scoreLeft, row.score);
         EXPECT_EQ(t.touchLeft, row.touch);
     }
 }
 
-TEST(RepeaterLayouts, LooksAndFontsFollowTheDesign) {
-    for (const auto& info : RepeaterLayoutTable()) {
+TEST(LayoutTable, LooksAndFontsFollowTheDesign) {
+    for (const auto& info : LayoutTable()) {
         SCOPED_TRACE(std::string(info.name));
         const Form form = Layout(info.name);
         EXPECT_EQ(form.Element("lblScore_Left").Font(),
@@ -207,9 +207,9 @@ TEST(RepeaterLayouts, LooksAndFontsFollowTheDesign) {
     }
 }
 
-TEST(RepeaterLayouts, ScoreFontsGrowWithTheLayoutUpTo159_75) {
-    std::vector<const RepeaterLayoutInfo*> byArea;
-    for (const auto& info : RepeaterLayoutTable()) byArea.push_back(&info);
+TEST(LayoutTable, ScoreFontsGrowWithTheLayoutUpTo159_75) {
+    std::vector<const LayoutTableEntry*> byArea;
+    for (const auto& info : LayoutTable()) byArea.push_back(&info);
     std::sort(byArea.begin(), byArea.end(), [](const auto* a, const auto* b) {
         return static_cast<long>(a->width) * a->height < static_cast<long>(b->width) * b->height;
     });
@@ -223,13 +223,13 @@ TEST(RepeaterLayouts, ScoreFontsGrowWithTheLayoutUpTo159_75) {
     EXPECT_EQ(previous, kLargestScoreFont);
 }
 
-TEST(RepeaterLayouts, RightHandTwinsMirrorTheLeftOnes) {
+TEST(LayoutTable, RightHandTwinsMirrorTheLeftOnes) {
     const std::pair<const char*, const char*> pairs[] = {
         {"lblScore_Left", "lblScore_Right"}, {"imgTouchLeft", "imgTouchRight"},
         {"shpCard_Left", "shpCard_Right"},   {"shpLeftSBC", "shpRightSBC"},
         {"lblLeftName", "lblRightName"},     {"lblLeft_Country", "lblRight_Country"},
     };
-    for (const auto& info : RepeaterLayoutTable()) {
+    for (const auto& info : LayoutTable()) {
         if (info.name == "RepeatVek1024x768") continue;  // drawn by hand, nearly symmetric
         const Form form = Layout(info.name);
         for (const auto& [l, r] : pairs) {
@@ -250,13 +250,13 @@ TEST(RepeaterLayouts, RightHandTwinsMirrorTheLeftOnes) {
 }
 
 // Whatever the 1024x768 layout keeps apart stays apart, and everything stays in the window.
-TEST(RepeaterLayouts, ArrangementKeepsApartWhatTheDrawnLayoutKeepsApart) {
-    const std::vector<Box> drawn = Boxes(Form(RepeaterLayout1024x768()));
+TEST(LayoutTable, ArrangementKeepsApartWhatTheDrawnLayoutKeepsApart) {
+    const std::vector<Box> drawn = Boxes(Form(DrawnLayout1024x768()));
     const auto drawnBox = [&](const std::string& name) {
         return *std::find_if(drawn.begin(), drawn.end(),
                              [&](const Box& b) { return b.name == name; });
     };
-    for (const auto& info : RepeaterLayoutTable()) {
+    for (const auto& info : LayoutTable()) {
         SCOPED_TRACE(std::string(info.name));
         const std::vector<Box> boxes = Boxes(Layout(info.name));
         ASSERT_EQ(boxes.size(), drawn.size());
@@ -274,8 +274,8 @@ TEST(RepeaterLayouts, ArrangementKeepsApartWhatTheDrawnLayoutKeepsApart) {
     }
 }
 
-TEST(RepeaterLayouts, StripBoxAndViewButtonLeaveTheSoundFrameOnlyIn1280x768) {
-    for (const auto& info : RepeaterLayoutTable()) {
+TEST(LayoutTable, StripBoxAndViewButtonLeaveTheSoundFrameOnlyIn1280x768) {
+    for (const auto& info : LayoutTable()) {
         SCOPED_TRACE(std::string(info.name));
         const Form form = Layout(info.name);
         const Element sounds = form.Element("frmSounds");

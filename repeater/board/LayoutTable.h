@@ -9,7 +9,7 @@
 
 #include "base/Twips.h"
 #include "form/FormDefinition.h"
-#include "repeater/board/RepeaterLayout.h"
+#include "repeater/board/DrawnLayout1024x768.h"
 
 namespace vek {
 
@@ -28,7 +28,7 @@ struct LayoutTellingRows {
     double bannerFont = 0;
 };
 
-struct RepeaterLayoutInfo {
+struct LayoutTableEntry {
     std::string_view name;    // "RepeatVek640x480"
     std::string_view screen;  // "640x480": the caption of its button in the manual choice
     int screenWidth = 0;      // pixels of the screen the layout was drawn for
@@ -43,10 +43,10 @@ struct RepeaterLayoutInfo {
 inline constexpr double kLargestScoreFont = 159.75;
 
 // All ten, Normal first, in the order of the manual choice's buttons.
-std::span<const RepeaterLayoutInfo> RepeaterLayoutTable();
+std::span<const LayoutTableEntry> LayoutTable();
 // Without regard to letter case; null for an unknown name.
-const RepeaterLayoutInfo* FindRepeaterLayout(std::string_view name);
+const LayoutTableEntry* FindLayoutEntry(std::string_view name);
 // The layout window's form data; nothing for an unknown name.
-std::optional<FormDef> RepeaterLayoutByName(std::string_view name);
+std::optional<FormDef> LayoutFormByName(std::string_view name);
 
 }  // namespace vek
