@@ -63,8 +63,8 @@ if $display && $decode; then
     decode_strip=127
 fi
 
-# The scoring machine of the strip: announces itself, serves the bout, writes pictures and the
-# pool sheet into its data folder.
+# The stand-in, as the strip's scoring machine: announces itself, serves the bout, writes
+# pictures and the pool sheet into its data folder.
 "$build/bin/vek-scoring-machine" demo --data "$data" ${also[@]+"${also[@]}"} \
     ${args[@]+"${args[@]}"} &
 pids+=($!)

@@ -46,8 +46,8 @@
 #include "tests/support/FreePorts.h"
 #include "tests/support/LocalBroker.h"
 #include "tests/support/WaitUntil.h"
-#include "tools/scoring-machine/Announcer.h"
-#include "tools/scoring-machine/ClientHub.h"
+#include "tools/standin/Announcer.h"
+#include "tools/standin/ClientHub.h"
 
 namespace vek {
 namespace {

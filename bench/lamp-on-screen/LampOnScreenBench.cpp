@@ -39,8 +39,8 @@
 #include "link/StripLabels.h"
 #include "link/WireMessages.h"
 #include "tests/support/WaitUntil.h"
-#include "tools/scoring-machine/Announcer.h"
-#include "tools/scoring-machine/ClientHub.h"
+#include "tools/standin/Announcer.h"
+#include "tools/standin/ClientHub.h"
 
 namespace vek {
 namespace {

@@ -16,7 +16,7 @@
 #include "bench/repeater/ShownRepeater.h"
 #include "link/WireMessages.h"
 #include "repeater/app/FirstPaintMarker.h"
-#include "tools/scoring-machine/ClientHub.h"
+#include "tools/standin/ClientHub.h"
 
 namespace vek {
 namespace {

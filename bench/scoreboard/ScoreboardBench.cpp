@@ -24,7 +24,7 @@
 #include "scoreboard/app/ScoreboardMain.h"
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "tests/support/FreePorts.h"
-#include "tools/scoring-machine/ClientHub.h"
+#include "tools/standin/ClientHub.h"
 
 namespace vek {
 namespace {

@@ -18,8 +18,8 @@
 #include "tests/support/FreePorts.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/WaitUntil.h"
-#include "tools/scoring-machine/ClientHub.h"
 #include "tools/sheetgen/SampleSheets.h"
+#include "tools/standin/ClientHub.h"
 
 namespace vek {
 namespace {

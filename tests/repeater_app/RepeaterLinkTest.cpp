@@ -13,8 +13,8 @@
 #include "tests/support/ByteByByte.h"
 #include "tests/support/CountingHub.h"
 #include "tests/support/WaitUntil.h"
-#include "tools/scoring-machine/Announcer.h"
-#include "tools/scoring-machine/ClientHub.h"
+#include "tools/standin/Announcer.h"
+#include "tools/standin/ClientHub.h"
 
 namespace vek {
 namespace {

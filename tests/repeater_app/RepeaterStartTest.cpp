@@ -6,7 +6,7 @@
 
 #include "tests/repeater_app/TestRepeater.h"
 #include "tests/support/WaitUntil.h"
-#include "tools/scoring-machine/ClientHub.h"
+#include "tools/standin/ClientHub.h"
 
 namespace vek {
 namespace {

@@ -10,11 +10,11 @@
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
 #include "tests/scoreboard_app/TestScoreboard.h"
 #include "tests/support/WaitUntil.h"
-#include "tools/scoring-machine/Announcer.h"
-#include "tools/scoring-machine/ClientHub.h"
-#include "tools/scoring-machine/DemoPictures.h"
-#include "tools/scoring-machine/DemoRunner.h"
-#include "tools/scoring-machine/DemoScript.h"
+#include "tools/standin/Announcer.h"
+#include "tools/standin/ClientHub.h"
+#include "tools/standin/DemoPictures.h"
+#include "tools/standin/DemoRunner.h"
+#include "tools/standin/DemoScript.h"
 
 namespace vek {
 namespace {

@@ -15,9 +15,9 @@
 #include "tests/support/ByteByByte.h"
 #include "tests/support/CountingHub.h"
 #include "tests/support/WaitUntil.h"
-#include "tools/scoring-machine/Announcer.h"
-#include "tools/scoring-machine/ClientHub.h"
 #include "tools/sheetgen/SampleSheets.h"
+#include "tools/standin/Announcer.h"
+#include "tools/standin/ClientHub.h"
 
 namespace vek {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "link/StripSockets.h"
 #include "tests/support/WaitUntil.h"
-#include "tools/scoring-machine/ClientHub.h"
-#include "tools/scoring-machine/MessageFraming.h"
+#include "tools/standin/ClientHub.h"
+#include "tools/standin/MessageFraming.h"
 
 namespace vek::testing {
 

@@ -31,8 +31,8 @@
 #include "repeater/sound/SoundSlotTable.h"
 #include "restperiod/RestPeriodWindow.h"
 #include "tests/support/FreePorts.h"
-#include "tools/scoring-machine/Announcer.h"
-#include "tools/scoring-machine/ClientHub.h"
+#include "tools/standin/Announcer.h"
+#include "tools/standin/ClientHub.h"
 
 namespace vek::e2e {
 

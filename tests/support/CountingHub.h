@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "tests/support/QtTestApp.h"
-#include "tools/scoring-machine/ClientHub.h"
+#include "tools/standin/ClientHub.h"
 
 namespace vek::testing {
 

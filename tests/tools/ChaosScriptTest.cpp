@@ -1,6 +1,6 @@
 // The chaos mode's acts and files: what they hold, and that the programs' decoder and picture
 // reader get through every one of them.
-#include "tools/scoring-machine/ChaosScript.h"
+#include "tools/standin/ChaosScript.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 
 #include "link/BoutDecoder.h"
 #include "tests/support/QtTestApp.h"
-#include "tools/scoring-machine/ChaosFiles.h"
+#include "tools/standin/ChaosFiles.h"
 
 namespace vek {
 namespace {

@@ -1,5 +1,5 @@
 // The demo's pictures: written where the identity message says, in formats clients read.
-#include "tools/scoring-machine/DemoPictures.h"
+#include "tools/standin/DemoPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "link/BoutDecoder.h"
 #include "link/WireMessages.h"
 #include "tests/support/QtTestApp.h"
-#include "tools/scoring-machine/DemoScript.h"
+#include "tools/standin/DemoScript.h"
 
 namespace vek {
 namespace {

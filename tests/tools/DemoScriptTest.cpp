@@ -1,5 +1,5 @@
 // The demo bout's timeline, decoded with the programs' own decoder.
-#include "tools/scoring-machine/DemoScript.h"
+#include "tools/standin/DemoScript.h"
 
 #include <gtest/gtest.h>
 

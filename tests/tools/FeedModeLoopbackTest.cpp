@@ -14,8 +14,8 @@
 #include "sheets/SheetReader.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/WaitUntil.h"
-#include "tools/scoring-machine/ClientHub.h"
-#include "tools/scoring-machine/FeedRunner.h"
+#include "tools/standin/ClientHub.h"
+#include "tools/standin/FeedRunner.h"
 
 namespace vek {
 namespace {

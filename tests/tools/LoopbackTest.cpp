@@ -18,12 +18,12 @@
 #include "tests/support/FreePorts.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/WaitUntil.h"
-#include "tools/scoring-machine/Announcer.h"
-#include "tools/scoring-machine/ClientHub.h"
-#include "tools/scoring-machine/DemoRunner.h"
-#include "tools/scoring-machine/Recorder.h"
-#include "tools/scoring-machine/RecordingReplay.h"
-#include "tools/scoring-machine/ReplayRunner.h"
+#include "tools/standin/Announcer.h"
+#include "tools/standin/ClientHub.h"
+#include "tools/standin/DemoRunner.h"
+#include "tools/standin/Recorder.h"
+#include "tools/standin/RecordingReplay.h"
+#include "tools/standin/ReplayRunner.h"
 
 namespace vek {
 namespace {

@@ -1,5 +1,5 @@
 // Cutting a recorded stream into the messages a replay sends one by one.
-#include "tools/scoring-machine/MessageFraming.h"
+#include "tools/standin/MessageFraming.h"
 
 #include <gtest/gtest.h>
 

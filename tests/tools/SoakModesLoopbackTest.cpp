@@ -15,14 +15,14 @@
 #include "tests/support/FreePorts.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/WaitUntil.h"
-#include "tools/scoring-machine/Announcer.h"
-#include "tools/scoring-machine/ChaosFiles.h"
-#include "tools/scoring-machine/ChaosRunner.h"
-#include "tools/scoring-machine/ChaosScript.h"
-#include "tools/scoring-machine/ClientHub.h"
-#include "tools/scoring-machine/FlapRunner.h"
-#include "tools/scoring-machine/SoakRunner.h"
-#include "tools/scoring-machine/SoakScript.h"
+#include "tools/standin/Announcer.h"
+#include "tools/standin/ChaosFiles.h"
+#include "tools/standin/ChaosRunner.h"
+#include "tools/standin/ChaosScript.h"
+#include "tools/standin/ClientHub.h"
+#include "tools/standin/FlapRunner.h"
+#include "tools/standin/SoakRunner.h"
+#include "tools/standin/SoakScript.h"
 
 namespace vek {
 namespace {

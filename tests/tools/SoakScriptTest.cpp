@@ -1,5 +1,5 @@
 // The soak's compressed day and its final state, decoded with the programs' own decoder.
-#include "tools/scoring-machine/SoakScript.h"
+#include "tools/standin/SoakScript.h"
 
 #include <gtest/gtest.h>
 

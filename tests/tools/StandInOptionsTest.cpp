@@ -1,5 +1,5 @@
 // The stand-in's command line.
-#include "tools/scoring-machine/StandInOptions.h"
+#include "tools/standin/StandInOptions.h"
 
 #include <gtest/gtest.h>
 
