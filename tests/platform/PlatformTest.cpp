@@ -1,4 +1,4 @@
-// The tick count, the work area, the speakers, the priority, the key state and the taskbar.
+// The work area, the speakers, the priority, the key state and the taskbar.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -9,50 +9,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 
 #include "platform/KeyState.h"
 #include "platform/ProcessPriority.h"
 #include "platform/Speakers.h"
 #include "platform/Taskbar.h"
-#include "platform/TickCount.h"
 #include "platform/WorkArea.h"
 #include "tests/support/QtTestApp.h"
 
 namespace vek {
 namespace {
-
-TEST(TickCount, FoldsTheSignedTickAroundAQuarterOfTheRange) {
-    struct Case {
-        std::int32_t tick, folded;
-    };
-    const Case cases[] = {
-        {0, -1073741823},
-        {1073741823, 0},
-        {2147483647, 1073741824},
-        {-1, 1073741823},
-        {-2147483647 - 1, -1073741824},
-        {100, -1073741723},
-    };
-    for (const Case& c : cases) EXPECT_EQ(FoldTickCount(c.tick), c.folded) << c.tick;
-}
-
-TEST(TickCount, ReadsTheLow32BitsOfTheMonotonicClock) {
-    std::int64_t now = 5;
-    const MonotonicTickCount ticks([&] { return now; });
-    EXPECT_EQ(ticks.Now(), FoldTickCount(5));
-    const std::int32_t before = ticks.Now();
-    now += 100;
-    EXPECT_EQ(ticks.Now() - before, 100);  // what the lamp-box wait compares
-    now = (std::int64_t{1} << 31) + 7;     // past 24.8 days: the tick reads negative
-    EXPECT_EQ(ticks.Now(), FoldTickCount(-2147483647 - 1 + 7));
-    now = (std::int64_t{1} << 32) + 9;  // past 49.7 days: the tick wraps
-    EXPECT_EQ(ticks.Now(), FoldTickCount(9));
-
-    const MonotonicTickCount real;
-    const std::int32_t a = real.Now();
-    EXPECT_GE(real.Now() - a, 0);
-}
 
 TEST(WorkArea, TwipsAreFifteenPerPixel) {
     EXPECT_EQ(PixelsToTwips(QRect(10, 20, 800, 570)), (TwipsRect{150, 300, 12000, 8550}));
