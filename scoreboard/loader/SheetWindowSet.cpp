@@ -18,8 +18,9 @@ SheetWindowSet::SheetWindowSet(bool lowResolutionMode, const SheetLayoutSource& 
     Form* table16 = windows_.Window(SheetSlot::Table16);
     if (table8 && table16) {
         tables_ = std::make_unique<TableSheet>(
-            *table8, *table16, sheet,
-            [box = std::move(liveBoxWindow)] { return box().Element(LiveBoxElement::fraBox).Caption(); });
+            *table8, *table16, sheet, [box = std::move(liveBoxWindow)] {
+                return box().Element(LiveBoxElement::fraBox).Caption();
+            });
     }
 }
 

@@ -142,7 +142,8 @@ void TeamSheet::PlaceTeamFrames() {
 void TeamSheet::FillTeamSheet() {
     SheetHeader& h = sheet_.SheetHeader;
     E("lblStripNum")
-        .SetCaption(StripLabelFromCaption(liveBoxWindow_().Element(LiveBoxElement::fraBox).Caption()));
+        .SetCaption(
+            StripLabelFromCaption(liveBoxWindow_().Element(LiveBoxElement::fraBox).Caption()));
     PlaceTeamFrames();
     E("lblStartTimeTitle").SetVisible(!E("lblStartTime").Caption().empty());
     E("lblRefNameTitle").SetVisible(!E("lblRefName").Caption().empty());
