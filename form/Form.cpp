@@ -2,6 +2,8 @@
 #include "form/Form.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "form/NameKey.h"
 
@@ -59,6 +61,44 @@ void DropLastUtf8(std::string& text) {
         text.pop_back();
         if ((c & 0xC0) != 0x80) return;
     }
+}
+
+// The properties in which `was` and `is` differ, in the order of `Property`.
+std::vector<Property> PropertiesChanged(const ElementData& was, const ElementData& is) {
+    std::vector<Property> changed;
+    const auto note = [&changed](bool differs, Property property) {
+        if (differs) changed.push_back(property);
+    };
+    note(was.caption != is.caption, Property::Caption);
+    note(was.fore != is.fore, Property::ForeColour);
+    note(was.back != is.back, Property::BackColour);
+    note(was.border != is.border, Property::BorderColour);
+    note(was.fill != is.fill, Property::FillColour);
+    note(was.transparent != is.transparent, Property::Transparent);
+    note(was.visible != is.visible, Property::Visible);
+    note(!(was.picture == is.picture), Property::Picture);
+    note(was.left != is.left, Property::Left);
+    note(was.top != is.top, Property::Top);
+    note(was.width != is.width, Property::Width);
+    note(was.height != is.height, Property::Height);
+    note(was.x2 != is.x2 || was.y2 != is.y2, Property::LineEnd);
+    note(was.enabled != is.enabled, Property::Enabled);
+    note(was.locked != is.locked, Property::Locked);
+    note(was.font != is.font, Property::Font);
+    note(was.alignment != is.alignment, Property::Alignment);
+    note(was.toolTip != is.toolTip, Property::ToolTip);
+    note(was.borderWidth != is.borderWidth, Property::BorderWidth);
+    note(was.shape != is.shape, Property::Shape);
+    note(was.filled != is.filled, Property::Filled);
+    note(was.stretch != is.stretch, Property::Stretch);
+    note(was.items != is.items, Property::List);
+    note(was.listIndex != is.listIndex, Property::ListIndex);
+    note(was.value != is.value, Property::Value);
+    note(was.min != is.min || was.max != is.max || was.smallChange != is.smallChange ||
+             was.largeChange != is.largeChange,
+         Property::Range);
+    note(was.interval != is.interval, Property::Interval);
+    return changed;
 }
 
 }  // namespace
@@ -479,6 +519,26 @@ int Form::AddElement(const ElementDef& def, int index, int parent, int dx, int d
     byName_.emplace(KeyOf(data.name, index), id);
     elements_.push_back(std::move(data));
     return id;
+}
+
+void Form::ResetToDesign() {
+    for (int id = 0; id < ElementCount(); ++id) StopTimer(id);
+    const std::vector<ElementData> was = std::exchange(elements_, {});
+    byName_.clear();
+    for (const ElementDef& def : design_.elements) AddDefinition(def, kWindow);
+    for (int id = 0; id < ElementCount(); ++id) {
+        if (At(id).kind == ElementKind::Timer) ArmTimer(id);
+    }
+    if (focused_ != kWindow) {
+        focused_ = kWindow;
+        Notify(kWindow, Property::Focus);
+    }
+    // The same definition gives the same elements under the same ids.
+    for (int id = 0; id < ElementCount(); ++id) {
+        for (Property property : PropertiesChanged(was[static_cast<std::size_t>(id)], At(id))) {
+            Notify(id, property);
+        }
+    }
 }
 
 // ---- Form: lookup ------------------------------------------------------------------------------

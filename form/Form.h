@@ -253,6 +253,11 @@ public:
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool keyPreview) { keyPreview_ = keyPreview; }
     const FormDef& Design() const { return design_; }
+    // Every element back to what the definition gives, as in the window just made: what was
+    // set since is undone and the timers run as the definition says. Observers hear of each
+    // property that changes; no event is raised. Handlers, observers and the window's own
+    // properties (place, size, state, caption, visibility) stay as they are.
+    void ResetToDesign();
     // Requests the renderer carries out; each call notifies, the last one is kept.
     void BringToFront();
     void SendToBack();

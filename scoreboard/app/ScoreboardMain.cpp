@@ -271,6 +271,10 @@ void ScoreboardMain::RefreshSheetWindow(Form& window) {
     loader_.RefreshSheetWindow(window);
 }
 
+void ScoreboardMain::MakeAnew(Form& window) {
+    sheets_.MakeAnew(window);
+}
+
 // --- The link's -------------------------------------------------------------------------------
 
 void ScoreboardMain::SetLiveBoxCaption(std::string_view caption) {

@@ -126,6 +126,7 @@ private:
     void MinimiseControlWindow() override;
     void BringRestWindowToFront() override;
     void RefreshSheetWindow(Form& window) override;
+    void MakeAnew(Form& window) override;
     // The link's.
     void SetLiveBoxCaption(std::string_view caption) override;
     void ResetBox() override { box_.ResetLiveBox(); }

@@ -24,6 +24,11 @@ SheetWindowSet::SheetWindowSet(bool lowResolutionMode, const SheetLayoutSource& 
     }
 }
 
+void SheetWindowSet::MakeAnew(Form& window) {
+    window.ResetToDesign();
+    if (team_ && &window == windows_.Window(SheetSlot::Team)) team_->ResetTeamSheet();
+}
+
 SheetKindFills SheetWindowSet::KindFills() {
     SheetKindFills fills;
     fills.ShowTeam = [this] {

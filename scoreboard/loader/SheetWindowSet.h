@@ -32,6 +32,9 @@ public:
     TableSheet* Tables() const { return tables_.get(); }
     // The team sheet's fills for the loader.
     SheetKindFills KindFills();
+    // A window of the set that was closed, back as it was made: its elements as designed, and
+    // the team window after its reset (which also clears the sheet's relay bouts and wins).
+    void MakeAnew(Form& window);
 
 private:
     SheetWindows windows_;

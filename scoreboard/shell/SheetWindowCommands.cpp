@@ -64,8 +64,11 @@ void InstallSheetWindowCommands(Form& window, SheetWindowHost& host) {
 
     form->On("cmdDone", Event::Click, [form, &host] { Done(*form, host); });
     // Closing the window does what "Done" does; the window closes, and the program makes it
-    // anew, empty, the next time it is needed.
-    form->On(Event::Close, [form, &host] { Done(*form, host); });
+    // anew, empty, for the next time it is needed.
+    form->On(Event::Close, [form, &host] {
+        Done(*form, host);
+        host.MakeAnew(*form);
+    });
     form->On("cmdShowControls", Event::Click, [&host] { ShowControls(host); });
 
     if (traits.boldDoneOnFocus) BoldOnFocus(window, "cmdDone");

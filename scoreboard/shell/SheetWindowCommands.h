@@ -55,6 +55,9 @@ public:
     virtual void RefreshSheetWindow(Form& window) = 0;
     // `QuitScoreboard`.
     virtual void Quit() = 0;
+    // `window` was closed: it comes back on its next use as newly made, empty (the team window
+    // after its reset).
+    virtual void MakeAnew(Form& window) = 0;
 };
 
 // Wires the shared commands into `window` with the traits of its name (a window outside the

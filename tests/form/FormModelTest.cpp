@@ -184,6 +184,83 @@ TEST(FormChanges, NotifyOncePerRealChange) {
     EXPECT_EQ(form.LastZOrderRequest(), ZOrderRequest::BringToFront);
 }
 
+// A window made anew: everything the logic set is undone, observers hear of exactly what
+// changes, and handlers, handles and the window's own place and visibility stay.
+TEST(FormChanges, ResetToDesignUndoesWhatWasSetAndKeepsTheWiring) {
+    Form form(SampleDef());
+    form.Show();
+    form.Move(300, 200, 6000, 4000);
+    Element mins = form.Element("lblMins");
+    Element list = form.Element("lstBoutList");
+    Element name = form.Element("NameA", 1);
+    int changes = 0;
+    form.On("txtName", Event::Change, [&] { ++changes; });
+    mins.SetCaption("1");
+    mins.SetForeColour(0xFFFF00);
+    mins.SetFontBold(true);
+    mins.Hide();
+    list.Clear();
+    list.AddItem("5 vs 6");
+    list.SetListIndex(0);
+    name.SetText("- Bye");
+    name.SetLocked(true);
+    form.Element("fraTeamA").SetLeft(4000);
+    form.Element("sldVolume").SetRange(0, 20);
+    form.Element("sldVolume").SetValue(15);
+    form.Element("txtName").SetText("x");
+    form.SetFocus("txtName");
+    ASSERT_EQ(changes, 1);
+
+    Recorder recorder(form);
+    form.ResetToDesign();
+
+    EXPECT_EQ(mins.Caption(), "3");
+    EXPECT_EQ(mins.ForeColour(), kBlack);
+    EXPECT_FALSE(mins.Font().bold);
+    EXPECT_TRUE(mins.Visible());
+    EXPECT_EQ(list.ListCount(), 2);
+    EXPECT_EQ(list.List(1), "3 vs 4");
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(name.Text(), "");
+    EXPECT_FALSE(name.Locked());
+    EXPECT_EQ(name.FormLeft(), 1100);
+    EXPECT_EQ(form.Element("sldVolume").Value(), 7);
+    EXPECT_EQ(form.Element("sldVolume").Max(), 10);
+    EXPECT_EQ(form.Element("txtName").Text(), "");
+    EXPECT_FALSE(form.Focused().Exists());
+    const int minsId = mins.Id();
+    const int listId = list.Id();
+    const int nameId = name.Id();
+    const int frame = form.Element("fraTeamA").Id();
+    const int slider = form.Element("sldVolume").Id();
+    const int text = form.Element("txtName").Id();
+    EXPECT_EQ(recorder.changes, (std::vector<Change>{{kWindow, Property::Focus},
+                                                     {minsId, Property::Caption},
+                                                     {minsId, Property::ForeColour},
+                                                     {minsId, Property::Visible},
+                                                     {minsId, Property::Font},
+                                                     {text, Property::Caption},
+                                                     {frame, Property::Left},
+                                                     {nameId, Property::Caption},
+                                                     {nameId, Property::Locked},
+                                                     {listId, Property::List},
+                                                     {listId, Property::ListIndex},
+                                                     {slider, Property::Value},
+                                                     {slider, Property::Range}}));
+    // No event for the values put back; the handlers still answer.
+    EXPECT_EQ(changes, 1);
+    form.Element("txtName").SetText("y");
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(form.Left(), 300);
+
+    recorder.changes.clear();
+    form.Element("txtName").SetText("");
+    recorder.changes.clear();
+    form.ResetToDesign();
+    EXPECT_TRUE(recorder.changes.empty());
+}
+
 TEST(FormChanges, UnsubscribedObserversHearNothing) {
     Form form(SampleDef());
     int heard = 0;

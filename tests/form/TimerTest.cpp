@@ -43,6 +43,21 @@ TEST(FormTimers, DueTicksFireInOrderAndReArm) {
     EXPECT_EQ(form.NowMs(), 1100);
 }
 
+TEST(FormTimers, AWindowResetToItsDesignRunsTheTimersItsDesignRuns) {
+    ManualClock clock;
+    Form form(TimersDef(), {.scheduler = &clock});
+    TimerLog log(form, clock);
+    form.Element("tmrMoved").SetEnabled(false);
+    form.Element("tmrAutoHide").SetEnabled(true);
+    clock.Advance(100);
+    form.ResetToDesign();
+    EXPECT_TRUE(form.Element("tmrMoved").Enabled());
+    EXPECT_FALSE(form.Element("tmrAutoHide").Enabled());
+    clock.Advance(1200);
+    EXPECT_EQ(log.ticks, (std::vector<std::string>{"tmrMoved@350", "tmrMoved@600", "tmrMoved@850",
+                                                   "tmrMoved@1100"}));
+}
+
 TEST(FormTimers, ATimerDisabledInItsOwnTickStops) {
     ManualClock clock;
     Form form(TimersDef(), {.scheduler = &clock});

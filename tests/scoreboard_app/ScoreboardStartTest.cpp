@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QUdpSocket>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "base/Version.h"
 #include "scoreboard/app/ScoreboardOptions.h"
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
+#include "scoreboard/loader/ShownSheetJson.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/shell/SheetWindowCommands.h"
 #include "sheets/SheetWriter.h"
@@ -208,6 +212,80 @@ TEST(ScoreboardStartTest, DoneClosesTheLinkAndShowControlsTurnsTheControlWindowO
         EXPECT_EQ(scoreboard.Ends(), 0);
         pool->KeyPress('X');
         EXPECT_EQ(scoreboard.Ends(), 1);
+    }
+}
+
+// The elements two sheet windows show differently, each as "name: shown in a / shown in b".
+std::vector<std::string> ShownDifferently(const Form& a, const Form& b) {
+    const auto shownA = nlohmann::json::parse(ShownSheetJson(&a))["elements"];
+    const auto shownB = nlohmann::json::parse(ShownSheetJson(&b))["elements"];
+    std::vector<std::string> differences;
+    for (const auto& [name, shown] : shownA.items()) {
+        const auto other = shownB.find(name);
+        if (other == shownB.end() || *other != shown) {
+            differences.push_back(name + ": " + shown.dump() + " / " +
+                                  (other == shownB.end() ? "missing" : other->dump()));
+        }
+    }
+    return differences;
+}
+
+// A sheet window closed with its close box comes back on its next use as a newly made one:
+// what the sheet before left in it (a team's "Winners" mark and relay boxes, a table's round
+// label and match texts) is gone, and the next sheet shows as in a window never used.
+TEST(ScoreboardStartTest, AClosedSheetWindowComesBackAsNewOnItsNextUse) {
+    // All nine relay bouts fenced: the winning team is marked.
+    ScoreSheetState teamWon = SampleTeam(MatchTypes::BestFiveOfNine);
+    teamWon.SheetHeader.AllNineBouts = 1;
+    for (int bout = 5; bout <= 9; ++bout) ASSERT_TRUE(RecordTeamBout(teamWon, 5, 2));
+    // The next match, not begun: no round is filled in.
+    ScoreSheetState teamNew = SampleTeam(MatchTypes::Relay);
+    teamNew.SheetHeader.TeamRound = 0;
+    teamNew.SheetHeader.TeamScoreText1 = "0";
+    teamNew.SheetHeader.TeamScoreText2 = "0";
+    ScoreSheetState tableOn = SampleTable(8);  // "Best 2 of 3", semi-finals next: "T4"
+    ScoreSheetState tableNew = SampleTable(8);
+    tableNew.SheetHeader.MatchType = MatchTypes::ThreePeriods;
+    tableNew.SheetHeader.NextMatch8 = 1;
+    struct Case {
+        const char* what;
+        ScoreSheetState before;
+        ScoreSheetState after;
+        SheetSlot window;
+    };
+    const Case cases[] = {
+        {"team", teamWon, teamNew, SheetSlot::Team},
+        {"table", tableOn, tableNew, SheetSlot::Table8},
+    };
+    // The file loaded and the window activated, as showing it does on the screen.
+    const auto open = [](TestScoreboard& scoreboard, const ScoreSheetState& sheet,
+                         SheetSlot slot) -> Form& {
+        ScoreboardMain& main = scoreboard.Main();
+        const std::string file = scoreboard.Folder() + "/sheet.veks";
+        EXPECT_TRUE(WriteScoreSheet(file, sheet));
+        main.OpenSavedFile(file);
+        EXPECT_TRUE(testing::WaitUntil([&] { return !main.Loader().Busy(); }));
+        Form& window = *main.Sheets().Window(slot);
+        EXPECT_TRUE(window.Visible()) << window.Name();
+        window.Activate();
+        return window;
+    };
+    for (const bool lowResolution : {true, false}) {
+        const ScoreboardDesktop desktop{.screen = {0, 0, lowResolution ? 1280 : 1920, 1080},
+                                        .sheetLayouts = ScoreboardSheetLayouts()};
+        for (const Case& c : cases) {
+            TestScoreboard used(desktop);
+            used.Main().Start();
+            Form& window = open(used, c.before, c.window);
+            ASSERT_TRUE(window.Close());
+            open(used, c.after, c.window);
+
+            TestScoreboard fresh(desktop);
+            fresh.Main().Start();
+            const Form& unused = open(fresh, c.after, c.window);
+            EXPECT_EQ(ShownDifferently(window, unused), std::vector<std::string>{})
+                << c.what << (lowResolution ? " small" : " large");
+        }
     }
 }
 

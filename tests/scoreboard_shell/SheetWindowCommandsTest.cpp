@@ -86,6 +86,7 @@ public:
     void BringRestWindowToFront() override { calls.push_back("BringRestWindowToFront"); }
     void RefreshSheetWindow(Form& window) override { calls.push_back("Refresh " + window.Name()); }
     void Quit() override { calls.push_back("Quit"); }
+    void MakeAnew(Form& window) override { calls.push_back("MakeAnew " + window.Name()); }
 
     class NoCommands : public ScoreboardCommands {
         void Connect() override {}
@@ -182,11 +183,12 @@ TEST_F(SheetWindowCommandsTest, ClosingTheWindowDoesWhatDoneDoes) {
     host.control.Window().SetWindowState(WindowState::Maximised);
     host.calls.clear();
 
-    // The window is let close: the program makes it anew the next time it is used.
+    // The window is let close, and the program makes it anew for its next use ("Done" only
+    // hides it).
     EXPECT_TRUE(sheet.Close());
 
-    EXPECT_EQ(host.calls,
-              (std::vector<std::string>{"CloseLink", "ResetLiveBox", "ShowControlWindow"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"CloseLink", "ResetLiveBox",
+                                                    "ShowControlWindow", "MakeAnew frmPool8_720"}));
     EXPECT_FALSE(sheet.Visible());
     EXPECT_EQ(host.control.Window().Element("cmdNetConnect").Caption(),
               "Connect to Selected Strip");
@@ -320,8 +322,8 @@ TEST(SheetWindowCommandsMissingTest, AWindowWithoutTheButtonsStillClosesAndQuits
 
     EXPECT_EQ(bare.KeyPress('x'), 0);
     EXPECT_TRUE(bare.Close());
-    EXPECT_EQ(host.calls,
-              (std::vector<std::string>{"Quit", "CloseLink", "ResetLiveBox", "ShowControlWindow"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"Quit", "CloseLink", "ResetLiveBox",
+                                                    "ShowControlWindow", "MakeAnew frmTeam_720"}));
 }
 
 }  // namespace
