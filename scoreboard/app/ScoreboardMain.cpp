@@ -249,6 +249,7 @@ void ScoreboardMain::CloseLink() {
 void ScoreboardMain::ResetLiveBox() {
     SetLiveBoxCaption(kNoStripCaption);
     box_.ResetLiveBox();
+    sheets_.Windows().HideAll();
 }
 
 WindowState ScoreboardMain::ControlWindowState() const {

@@ -155,6 +155,7 @@ void SheetLoader::ShowPool() {
     SheetWindows& windows = parts_.windows;
     const bool small = parts_.sheet.SheetHeader.FencerCount < kPoolOf8Below;
     windows.SetCurrentPool(small ? SheetSlot::Pool8 : SheetSlot::Pool16);
+    windows.HideAllBut(SheetKinds::Pool);
     Form* pool = windows.Window(windows.CurrentPool());
     MoveLiveBoxTo(parts_.lowResolutionMode || !pool ? parts_.loRezBoxWindow : *pool);
     if (!pool) return;
@@ -167,6 +168,8 @@ void SheetLoader::ShowPool() {
 }
 
 void SheetLoader::ShowTables() {
+    // The other table is handed over below; every other sheet goes.
+    parts_.windows.HideAllBut(SheetKinds::Table);
     TableSheet* tables = parts_.tables;
     if (!tables) {
         MoveLiveBoxTo(parts_.loRezBoxWindow);
@@ -197,6 +200,7 @@ void SheetLoader::ShowTables() {
 }
 
 void SheetLoader::ShowTeam() {
+    parts_.windows.HideAllBut(SheetKinds::Team);
     Form* team = parts_.windows.Window(SheetSlot::Team);
     if (team) {
         Element order = team->Element("lstOrderTeamBouts");
@@ -238,11 +242,7 @@ void SheetLoader::ApplyFormatLabels() {
 
 void SheetLoader::ShowEmptySheet() {
     parts_.host.ResetBox();
-    SheetWindows& windows = parts_.windows;
-    for (SheetSlot slot : {SheetSlot::Pool8, SheetSlot::Pool16, SheetSlot::Table8,
-                           SheetSlot::Table16, SheetSlot::Team}) {
-        if (Form* window = windows.Window(slot)) window->Hide();
-    }
+    parts_.windows.HideAll();
     parts_.host.ShowControlWindow();
 }
 

@@ -41,7 +41,8 @@ public:
     // the control window's `cmdNetConnect` back to "Connect to Selected Strip".
     virtual void CloseLink() = 0;
     // `LiveBoxWindow`'s `fraBox` shows `kNoStripCaption`, then the box is reset
-    // (`ResetLiveBox`, which also hides the sheet window of the current sheet kind).
+    // (`ResetLiveBox`, which also hides the sheet window of the current sheet kind), and every
+    // sheet window is hidden.
     virtual void ResetLiveBox() = 0;
     // The control window: its state, shown in front in its normal state
     // (`ControlWindow::ShowAgain`), and minimised.

@@ -11,8 +11,7 @@ namespace vek {
 SheetWindows::SheetWindows(bool lowResolutionMode, const SheetLayoutSource& layouts,
                            FormServices services, const std::function<void(Form&)>& made)
     : names_(SheetWindowsFor(lowResolutionMode)) {
-    for (SheetSlot slot : {SheetSlot::Pool8, SheetSlot::Pool16, SheetSlot::Table8,
-                           SheetSlot::Table16, SheetSlot::Team}) {
+    for (SheetSlot slot : kSheetSlots) {
         const std::optional<FormDef> layout = layouts ? layouts(NameOf(slot)) : std::nullopt;
         if (!layout) continue;
         auto& window = windows_[Index(slot)];
@@ -66,27 +65,33 @@ void SheetWindows::Hide(SheetSlot slot) {
     if (Form* window = Window(slot)) window->Hide();
 }
 
+bool SheetWindows::OfKind(SheetSlot slot, int sheetKind) const {
+    switch (slot) {
+        case SheetSlot::Pool8:
+        case SheetSlot::Pool16:
+            return sheetKind == 1 && slot == currentPool_;
+        case SheetSlot::Table8:
+        case SheetSlot::Table16:
+            return sheetKind == 2;
+        case SheetSlot::Team:
+            return sheetKind == 3;
+    }
+    return false;
+}
+
 void SheetWindows::HideAll() {
-    Hide(currentPool_);
-    Hide(SheetSlot::Table8);
-    Hide(SheetSlot::Table16);
-    Hide(SheetSlot::Team);
+    for (SheetSlot slot : kSheetSlots) Hide(slot);
 }
 
 void SheetWindows::HideKind(int sheetKind) {
-    switch (sheetKind) {
-        case 1:
-            Hide(currentPool_);
-            break;
-        case 2:
-            Hide(SheetSlot::Table8);
-            Hide(SheetSlot::Table16);
-            break;
-        case 3:
-            Hide(SheetSlot::Team);
-            break;
-        default:
-            break;
+    for (SheetSlot slot : kSheetSlots) {
+        if (OfKind(slot, sheetKind)) Hide(slot);
+    }
+}
+
+void SheetWindows::HideAllBut(int sheetKind) {
+    for (SheetSlot slot : kSheetSlots) {
+        if (!OfKind(slot, sheetKind)) Hide(slot);
     }
 }
 

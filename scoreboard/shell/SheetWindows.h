@@ -17,6 +17,8 @@
 namespace vek {
 
 enum class SheetSlot : std::uint8_t { Pool8, Pool16, Table8, Table16, Team };
+inline constexpr std::array<SheetSlot, 5> kSheetSlots{
+    SheetSlot::Pool8, SheetSlot::Pool16, SheetSlot::Table8, SheetSlot::Table16, SheetSlot::Team};
 
 // The layout of a sheet window by its name; nothing for a window this build does not have.
 using SheetLayoutSource = std::function<std::optional<FormDef>(std::string_view name)>;
@@ -43,22 +45,26 @@ public:
     SheetSlot CurrentPool() const { return currentPool_; }
     void SetCurrentPool(SheetSlot pool) { currentPool_ = pool; }
 
-    // The current pool window, both table windows and the team window.
+    // All five windows.
     void HideAll();
     // The window of a sheet kind: 1 the current pool window, 2 both table windows, 3 the team
     // window; any other kind hides nothing.
     void HideKind(int sheetKind);
+    // Every window but those of a sheet kind (as for `HideKind`): the windows of other sheets
+    // are not left on the screen behind the one in use.
+    void HideAllBut(int sheetKind);
     // `fraBox` shown in the current pool window, both table windows and the team window (the
     // large-screen set carries the live box there), or hidden in all five windows.
     void SetLiveBoxFramesVisible(bool visible);
 
 private:
     static std::size_t Index(SheetSlot slot) { return static_cast<std::size_t>(slot); }
+    bool OfKind(SheetSlot slot, int sheetKind) const;
     void Hide(SheetSlot slot);
     void SetFrameVisible(SheetSlot slot, bool visible);
 
     SheetWindowNames names_;
-    std::array<std::unique_ptr<Form>, 5> windows_;
+    std::array<std::unique_ptr<Form>, kSheetSlots.size()> windows_;
     SheetSlot currentPool_ = SheetSlot::Pool8;
 };
 

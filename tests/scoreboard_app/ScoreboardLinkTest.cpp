@@ -4,6 +4,7 @@
 
 #include <QUdpSocket>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -73,6 +74,17 @@ protected:
         scoreboard = std::make_unique<TestScoreboard>(std::move(desktop), strip.Ports());
         scoreboard->Main().Start();
         scoreboard->Main().SelectStrip(kStripText);
+    }
+
+    // A new stand-in and a new scoreboard with the program's sheet windows, on a large screen
+    // (1920 x 1080) or a small one (1280 x 1024).
+    void RestartWithSheetWindows(bool large) {
+        scoreboard.reset();
+        stand.reset();
+        announcer.reset();
+        StartOn(
+            ScoreboardDesktop{.screen = large ? QRect(0, 0, 1920, 1080) : QRect(0, 0, 1280, 1024),
+                              .sheetLayouts = ScoreboardSheetLayouts()});
     }
 
     void StartAnnouncing() {
@@ -267,12 +279,7 @@ TEST_F(ScoreboardLinkTest, TheStripsScoreSheetShowsItsPoolWithTheLiveBoxInOrBesi
     for (const bool large : {true, false}) {
         // A large screen: the pool window carries the box; a small one: the box has its own
         // window beside the sheet.
-        scoreboard.reset();
-        stand.reset();
-        announcer.reset();
-        StartOn(
-            ScoreboardDesktop{.screen = large ? QRect(0, 0, 1920, 1080) : QRect(0, 0, 1280, 1024),
-                              .sheetLayouts = ScoreboardSheetLayouts()});
+        RestartWithSheetWindows(large);
         TestScoreboard& sb = *scoreboard;
         sb.Control().Click("cmdNetConnect");
         StartAnnouncing();
@@ -307,6 +314,59 @@ TEST_F(ScoreboardLinkTest, TheStripsScoreSheetShowsItsPoolWithTheLiveBoxInOrBesi
         EXPECT_EQ(sb.ConnectCaption(), "Connect to Selected Strip");
         EXPECT_EQ(box.Element("fraBox").Caption(), "Vek-TV Strip #??");
         ASSERT_TRUE(WaitUntil([&] { return stand->left == 1; }));
+    }
+}
+
+// The names of the sheet windows shown, of the five.
+std::vector<std::string> ShownSheetWindows(ScoreboardMain& main) {
+    std::vector<std::string> shown;
+    for (SheetSlot slot : kSheetSlots) {
+        const Form* window = main.Sheets().Window(slot);
+        if (window != nullptr && window->Visible()) shown.push_back(window->Name());
+    }
+    return shown;
+}
+
+// A strip's sheet that changes kind or size takes the place of the one before: only the window
+// of the current sheet is on the screen, and "Done" or a disconnect leaves none.
+TEST_F(ScoreboardLinkTest, EachSheetReplacesTheOneBeforeAndDoneOrDisconnectHidesThemAll) {
+    for (const bool large : {true, false}) {
+        RestartWithSheetWindows(large);
+        TestScoreboard& sb = *scoreboard;
+        ScoreboardMain& main = sb.Main();
+        const auto connect = [&](int times) {
+            sb.Control().Click("cmdNetConnect");
+            ASSERT_TRUE(WaitUntil([&] { return stand->greeted == times; }));
+        };
+        int sent = 0;
+        // The strip writes the sheet and names it; it is read and shown in its window.
+        const auto send = [&](const ScoreSheetState& content, SheetSlot window) {
+            const std::string file = sb.Folder() + "/strip140-" + std::to_string(++sent) + ".veks";
+            ASSERT_TRUE(WriteScoreSheet(file, content));
+            ScoreSheetMessage sheet;
+            sheet.ScoreSheetFile = file;
+            stand->hub.SendToAll(EncodeScoreSheet(sheet));
+            ASSERT_TRUE(WaitUntil([&] { return main.Sheets().Window(window)->Visible(); }));
+            EXPECT_EQ(ShownSheetWindows(main),
+                      std::vector<std::string>{std::string(main.Sheets().NameOf(window))})
+                << "sheet " << sent << (large ? " large" : " small");
+        };
+
+        StartAnnouncing();
+        connect(1);
+        send(SamplePool(8), SheetSlot::Pool8);
+        send(SamplePool(16), SheetSlot::Pool16);
+        send(SampleTable(16), SheetSlot::Table16);
+        main.Sheets().Window(SheetSlot::Table16)->Click("cmdDone");
+        EXPECT_EQ(ShownSheetWindows(main), std::vector<std::string>{});
+
+        connect(2);
+        send(SamplePool(8), SheetSlot::Pool8);
+        send(SampleTeam(MatchTypes::Relay), SheetSlot::Team);
+        send(SamplePool(16), SheetSlot::Pool16);
+        sb.Control().Click("cmdNetConnect");  // disconnect
+        ASSERT_EQ(sb.ConnectCaption(), "Connect to Selected Strip");
+        EXPECT_EQ(ShownSheetWindows(main), std::vector<std::string>{});
     }
 }
 
