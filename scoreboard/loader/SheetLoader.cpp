@@ -189,12 +189,10 @@ void SheetLoader::ShowTables() {
         other.Hide();
         table.Move(left, top, table.Width(), table.Height());
     }
-    if (header.MatchType == MatchTypes::BestTwoOfThree) tables->ShowMatchTexts();
-    if (size == 16) {
-        tables->FillTableOf16();
-    } else {
-        tables->FillTableOf8();
-    }
+    tables->ShowMatchTexts();
+    // The round label and the fill, as the window's activation gives them: the window manager
+    // may not activate a window that is shown.
+    tables->Activate(table);
     table.Show();
     if (parts_.lowResolutionMode && parts_.host.LiveBoxWanted()) parts_.loRezBoxWindow.Show();
 }

@@ -100,12 +100,9 @@ void SheetWindows::SetFrameVisible(SheetSlot slot, bool visible) {
 }
 
 void SheetWindows::SetLiveBoxFramesVisible(bool visible) {
-    if (visible) {
-        SetFrameVisible(currentPool_, true);
-    } else {
-        SetFrameVisible(SheetSlot::Pool8, false);
-        SetFrameVisible(SheetSlot::Pool16, false);
-    }
+    // Both pool windows: the strip may send a pool of the other size while the box is wanted.
+    SetFrameVisible(SheetSlot::Pool8, visible);
+    SetFrameVisible(SheetSlot::Pool16, visible);
     SetFrameVisible(SheetSlot::Table8, visible);
     SetFrameVisible(SheetSlot::Table16, visible);
     SetFrameVisible(SheetSlot::Team, visible);

@@ -53,8 +53,8 @@ public:
     // Every window but those of a sheet kind (as for `HideKind`): the windows of other sheets
     // are not left on the screen behind the one in use.
     void HideAllBut(int sheetKind);
-    // `fraBox` shown in the current pool window, both table windows and the team window (the
-    // large-screen set carries the live box there), or hidden in all five windows.
+    // `fraBox` shown or hidden in all five windows (the large-screen set carries the live box
+    // there).
     void SetLiveBoxFramesVisible(bool visible);
 
 private:

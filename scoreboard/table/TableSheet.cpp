@@ -322,6 +322,11 @@ std::string TableSheet::MatchText(bool secondWon) const {
 }
 
 void TableSheet::ShowMatchTexts() {
+    for (int size : {8, 16}) {
+        for (int match = 1; match <= MatchesOf(size); ++match) {
+            Window(size).Element("Match" + std::to_string(match)).Hide();
+        }
+    }
     const SheetHeader& h = sheet_.SheetHeader;
     if (h.MatchType != MatchTypes::BestTwoOfThree) return;
     const int tableSize = h.TableSize == 16 ? 16 : 8;
@@ -341,11 +346,8 @@ void TableSheet::ShowMatchTexts() {
 // ---- activation -------------------------------------------------------------------------------
 
 void TableSheet::ShowRoundOf8() {
-    Element round = table8_.Element("lblPoolTab");
-    if (round.Caption().empty()) round.SetCaption("T8");
     const int next = sheet_.SheetHeader.NextMatch8;
-    if (next > 4) round.SetCaption("T4");
-    if (next > 6) round.SetCaption("T2");
+    table8_.Element("lblPoolTab").SetCaption(next > 6 ? "T2" : next > 4 ? "T4" : "T8");
     table8_.Element("cmdDone").SetEnabled(true);
 }
 

@@ -63,12 +63,13 @@ public:
     std::string MatchText(bool secondWon) const;
 
     // In "Best 2 of 3", the match text box of every match already fenced on the window of the
-    // table in use: shown when either total is not 0, hidden otherwise, and its summary.
-    // Nothing in other formats.
+    // table in use: shown when either total is not 0, hidden otherwise, and its summary. Every
+    // other match text box of both windows is hidden, so none stays from a table before.
     void ShowMatchTexts();
 
-    // The round label ("T8", then "T4" and "T2" as the table goes on; "T16") and "Done"
-    // enabled.
+    // The round label and "Done" enabled. The table of 8's label follows the match to fence
+    // ("T8", then "T4" and "T2"), whatever it showed before; the table of 16's shows "T16"
+    // when it shows nothing else.
     void ShowRoundOf8();
     void ShowRoundOf16();
 

@@ -367,6 +367,21 @@ TEST_F(ScoreboardLinkTest, EachSheetReplacesTheOneBeforeAndDoneOrDisconnectHides
         sb.Control().Click("cmdNetConnect");  // disconnect
         ASSERT_EQ(sb.ConnectCaption(), "Connect to Selected Strip");
         EXPECT_EQ(ShownSheetWindows(main), std::vector<std::string>{});
+
+        // A saved pool looked at first, then the strip's pool of the other size: the live box
+        // is with the strip's pool.
+        const std::string saved = sb.Folder() + "/saved.veks";
+        ASSERT_TRUE(WriteScoreSheet(saved, SamplePool(8)));
+        sb.Files().answer = saved;
+        sb.Control().Click("cmdLoad");
+        ASSERT_TRUE(WaitUntil([&] { return main.Sheets().Window(SheetSlot::Pool8)->Visible(); }));
+        connect(3);
+        send(SamplePool(16), SheetSlot::Pool16);
+        Form& box = main.Box().Window();
+        EXPECT_EQ(&box,
+                  large ? main.Sheets().Window(SheetSlot::Pool16) : &main.LoRezLiveBoxWindow());
+        EXPECT_TRUE(box.Visible());
+        EXPECT_TRUE(box.Element("fraBox").Visible()) << (large ? "large" : "small");
     }
 }
 

@@ -236,6 +236,47 @@ TEST(SheetLoaderTest, ATableTakesThePlaceOfTheOtherTableWithTheLiveBox) {
     EXPECT_EQ(rig.Window(SheetSlot::Table8).Left(), 3000);
 }
 
+TEST(SheetLoaderTest, EachTableLoadShowsItsOwnRoundAndMatchTexts) {
+    // A "Best 2 of 3" table near its end, then a plain table of 8 just begun, then a table of
+    // 16: no window is activated between the loads, and nothing of the table before stays.
+    ScoreSheetState bestOfThree = SampleTable(8);
+    bestOfThree.SheetHeader.MatchType = MatchTypes::BestTwoOfThree;
+    for (int match : {5, 6}) ASSERT_TRUE(RecordTableMatch(bestOfThree, match, 2, 1));
+    ScoreSheetState plain = SampleTable(8);
+    plain.SheetHeader.MatchType = MatchTypes::ThreePeriods;
+    plain.SheetHeader.NextMatch8 = 1;
+    struct Step {
+        const ScoreSheetState* sheet;
+        SheetSlot window;
+        std::string round;
+        bool matchTextsShown;
+    };
+    const ScoreSheetState sixteen = SampleTable(16);
+    const Step steps[] = {
+        {&bestOfThree, SheetSlot::Table8, "T2", true},
+        {&plain, SheetSlot::Table8, "T8", false},
+        {&bestOfThree, SheetSlot::Table8, "T2", true},
+        {&sixteen, SheetSlot::Table16, "T16", false},
+    };
+    for (bool lowResolution : {true, false}) {
+        Rig rig(lowResolution);
+        for (const Step& step : steps) {
+            rig.Load(rig.Write("table.veks", *step.sheet));
+            Form& table = rig.Window(step.window);
+            ASSERT_TRUE(table.Visible());
+            EXPECT_EQ(table.Element("lblPoolTab").Caption(), step.round) << step.round;
+            bool shown = false;
+            for (SheetSlot slot : {SheetSlot::Table8, SheetSlot::Table16}) {
+                for (int match = 1; match <= 8; ++match) {
+                    const Element text = rig.Window(slot).Element("Match" + std::to_string(match));
+                    shown = shown || (text.Exists() && text.Visible());
+                }
+            }
+            EXPECT_EQ(shown, step.matchTextsShown) << step.round;
+        }
+    }
+}
+
 TEST(SheetLoaderTest, ATeamGoesToItsWindowThroughItsFill) {
     int teams = 0;
     SheetKindFills fills;
