@@ -3,6 +3,8 @@
 // gets through the chaos and comes back after every restart.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <QTemporaryDir>
 #include <memory>
 #include <tuple>
@@ -220,9 +222,18 @@ TEST(SoakModesLoopbackTest, AClientGetsThroughTheChaosAndStillFollowsTheStrip) {
     ASSERT_TRUE(WaitUntil([&] { return client.Connected() && hub.ClientCount() == 1; }));
     EXPECT_EQ(hub.ClientsJoined(), 1u + static_cast<unsigned>(chaos.Resets()));
     EXPECT_GE(client.Connects, chaos.Resets());
+    // The chaos may end in the middle of a message of garbage whose rest the client waits for,
+    // up to a second: the first good bytes can go as that rest. A scoring machine sends its
+    // state again and again, and so does the test until the client holds it.
     const std::vector<DemoStep> finalState = SoakFinalState(folder, kStrip, "12");
     const FinalState expected = Expected(finalState);
-    for (const DemoStep& step : finalState) hub.SendToAll(step.Message);
+    const auto sendFinalState = [&] {
+        for (const DemoStep& step : finalState) hub.SendToAll(step.Message);
+    };
+    QTimer again;
+    QObject::connect(&again, &QTimer::timeout, sendFinalState);
+    sendFinalState();
+    again.start(250);
     EXPECT_TRUE(WaitUntil([&] { return Holds(client, expected); }));
 }
 
