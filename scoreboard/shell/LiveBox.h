@@ -3,7 +3,6 @@
 // reset hides, and the box's moves between windows.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 

@@ -5,6 +5,7 @@
 
 #include "base/Twips.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
+#include "sheets/ScoreSheet.h"
 
 namespace vek {
 
@@ -69,12 +70,12 @@ bool SheetWindows::OfKind(SheetSlot slot, int sheetKind) const {
     switch (slot) {
         case SheetSlot::Pool8:
         case SheetSlot::Pool16:
-            return sheetKind == 1 && slot == currentPool_;
+            return sheetKind == SheetKinds::Pool && slot == currentPool_;
         case SheetSlot::Table8:
         case SheetSlot::Table16:
-            return sheetKind == 2;
+            return sheetKind == SheetKinds::Table;
         case SheetSlot::Team:
-            return sheetKind == 3;
+            return sheetKind == SheetKinds::Team;
     }
     return false;
 }
