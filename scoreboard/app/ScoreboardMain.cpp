@@ -13,9 +13,6 @@ namespace {
 
 // The title of a toast given none.
 constexpr const char* kApplicationTitle = "VekScoreboard";
-// Where the sheet windows stand: below the control window and its title bar.
-constexpr int kSheetWindowTop = 1800;
-constexpr int kSheetTopPixels = 180;  // the same on the screen, at the largest scale it meets
 
 PictureAssets ScoreboardAssets() {
     PictureAssets assets;
@@ -40,6 +37,12 @@ ScreenMeasures ScreenInViewTwips(const ScreenMeasures& screen, double scale) {
     return view;
 }
 
+// A window moved to `place`, in the twips of its own scale.
+void MoveTo(Form& window, const WindowPlace& place) {
+    window.Move(PixelsToTwips(place.left, place.scale), PixelsToTwips(place.top, place.scale),
+                window.Width(), window.Height());
+}
+
 }  // namespace
 
 ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
@@ -48,8 +51,8 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
       assets_(ScoreboardAssets()),
       screen_(MeasureScreen(platform_.workArea)),
       lowResolution_(LowResolutionMode(screen_, platform_.keys.ShiftHeld())),
-      scale_(SheetViewScale(screen_, lowResolution_, setup_.sheetLayouts, kSheetTopPixels)),
-      viewScreen_(ScreenInViewTwips(screen_, scale_)),
+      placement_(PlaceDeskWindows(DeskDesignFor(screen_, lowResolution_, setup_.sheetLayouts))),
+      viewScreen_(ScreenInViewTwips(screen_, placement_.control.scale)),
       control_(*this, FormServices{&scheduler_, &assets_}),
       toast_(kApplicationTitle, viewScreen_.widthTwips, viewScreen_.heightTwips,
              FormServices{&scheduler_, &assets_}),
@@ -96,17 +99,17 @@ ScoreboardMain::ScoreboardMain(ScoreboardMainSetup setup)
     liveBoxWindow_.On(Event::Close, [this] { Quit(); });
     InstallQuitKey(liveBoxWindow_, [this] { Quit(); });
     rest_.BringToFrontOnActivationOf(liveBoxWindow_);
-    // Top right, beside the control window and clear of the sheet windows at the left.
-    liveBoxWindow_.Move(viewScreen_.widthTwips - liveBoxWindow_.Width(), 0, liveBoxWindow_.Width(),
-                        liveBoxWindow_.Height());
+    // At the right of the screen, beside the sheet windows or above them.
+    MoveTo(liveBoxWindow_, placement_.liveBox);
 
     if (setup_.views) {
-        MakeView(background_.Window());
-        MakeView(control_.Window());
-        MakeView(liveBoxWindow_);
+        const double desk = placement_.control.scale;
+        MakeView(background_.Window(), desk);
+        MakeView(control_.Window(), desk);
+        MakeView(liveBoxWindow_, placement_.liveBox.scale);
         PaceToScreen(liveBoxWindow_);
-        MakeView(rest_.Window());
-        MakeView(toast_.Window());
+        MakeView(rest_.Window(), placement_.BoxScale());
+        MakeView(toast_.Window(), desk);
         ShowSheetWindowsOnScreen();
     }
 }
@@ -116,8 +119,8 @@ ScoreboardMain::~ScoreboardMain() {
     views_.clear();
 }
 
-void ScoreboardMain::MakeView(Form& form, FormView* parent) {
-    views_.emplace_back(&form, std::make_unique<FormView>(form, scale_, parent));
+void ScoreboardMain::MakeView(Form& form, double scale) {
+    views_.emplace_back(&form, std::make_unique<FormView>(form, scale));
 }
 
 FormView* ScoreboardMain::ViewOf(const Form& form) const {
@@ -131,7 +134,12 @@ void ScoreboardMain::SheetWindowMade(Form& window) {
     InstallSheetWindowCommands(window, *this);
     InstallPoolViewport(window);
     // Below the control window, at the left of the screen.
-    window.Move(0, kSheetWindowTop, window.Width(), window.Height());
+    MoveTo(window, SheetPlace(window));
+}
+
+WindowPlace ScoreboardMain::SheetPlace(const Form& window) const {
+    const std::optional<SheetSlot> slot = SheetSlotNamed(lowResolution_, window.Name());
+    return slot ? placement_.sheets[static_cast<std::size_t>(*slot)] : WindowPlace{};
 }
 
 void ScoreboardMain::ShowTeamRound(std::int16_t round) {
@@ -146,7 +154,7 @@ void ScoreboardMain::ShowSheetWindowsOnScreen() {
     for (SheetSlot slot : {SheetSlot::Pool8, SheetSlot::Pool16, SheetSlot::Table8,
                            SheetSlot::Table16, SheetSlot::Team}) {
         if (Form* window = sheets_.Windows().Window(slot)) {
-            MakeView(*window);
+            MakeView(*window, SheetPlace(*window).scale);
             PaceToScreen(*window);
         }
     }

@@ -29,6 +29,7 @@
 #include "scoreboard/loader/SheetWindowSet.h"
 #include "scoreboard/shell/BlackBackground.h"
 #include "scoreboard/shell/ControlWindow.h"
+#include "scoreboard/shell/DeskPlacement.h"
 #include "scoreboard/shell/LiveBox.h"
 #include "scoreboard/shell/LowResolution.h"
 #include "scoreboard/shell/RestPeriodOverBox.h"
@@ -93,7 +94,8 @@ public:
 
     bool LowResolution() const { return lowResolution_; }
     const ScreenMeasures& Screen() const { return screen_; }
-    double ViewScale() const { return scale_; }
+    // Where the windows stand on the screen and the scale each is drawn at.
+    const DeskPlacement& Placement() const { return placement_; }
     bool LiveBoxWanted() const override { return liveBoxWanted_; }
 
     ControlWindow& Control() { return control_; }
@@ -149,7 +151,9 @@ private:
     void HideLiveBox();
     // The steps of "Load Saved File" that need a chosen file.
     void LoadChosenFile(const std::string& path);
-    void MakeView(Form& form, FormView* parent = nullptr);
+    void MakeView(Form& form, double scale);
+    // Where a sheet window of the set goes, and its scale.
+    WindowPlace SheetPlace(const Form& window) const;
     void PaceToScreen(const Form& window);
 
     ScoreboardMainSetup setup_;
@@ -158,8 +162,9 @@ private:
     PictureAssets assets_;
     ScreenMeasures screen_;
     bool lowResolution_ = false;
-    // How much larger the windows are drawn, and the screen in the windows' own twips.
-    double scale_ = 1;
+    // Where the windows stand and how much larger each is drawn; the screen in the twips of the
+    // control window's scale, which the toast and the black backdrop share.
+    DeskPlacement placement_;
     ScreenMeasures viewScreen_;
     BoutState state_;
     BoutStateDispatcher dispatcher_{state_};

@@ -1,13 +1,30 @@
 // The sheet windows in use.
 #include "scoreboard/shell/SheetWindows.h"
 
-#include <algorithm>
-
-#include "base/Twips.h"
+#include "scoreboard/shell/ControlWindow.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "sheets/ScoreSheet.h"
 
 namespace vek {
+namespace {
+
+std::string_view NameIn(const SheetWindowNames& names, SheetSlot slot) {
+    switch (slot) {
+        case SheetSlot::Pool8:
+            return names.pool8;
+        case SheetSlot::Pool16:
+            return names.pool16;
+        case SheetSlot::Table8:
+            return names.table8;
+        case SheetSlot::Table16:
+            return names.table16;
+        case SheetSlot::Team:
+            return names.team;
+    }
+    return {};
+}
+
+}  // namespace
 
 SheetWindows::SheetWindows(bool lowResolutionMode, const SheetLayoutSource& layouts,
                            FormServices services, const std::function<void(Form&)>& made)
@@ -22,44 +39,35 @@ SheetWindows::SheetWindows(bool lowResolutionMode, const SheetLayoutSource& layo
     }
 }
 
-double SheetViewScale(const ScreenMeasures& screen, bool lowResolutionMode,
-                      const SheetLayoutSource& layouts, int topPixels) {
-    // A window frame's title bar and borders, which do not grow with the window.
-    constexpr double kFramePixels = 40;
-    constexpr double kLargest = 3;
+DeskDesign DeskDesignFor(const ScreenMeasures& screen, bool lowResolutionMode,
+                         const SheetLayoutSource& layouts) {
+    const auto size = [](const FormDef& layout) {
+        return DesignSize{.width = layout.width, .height = layout.height};
+    };
+    DeskDesign design{.screenWidth = screen.WidthPixels(),
+                      .screenHeight = screen.HeightPixels(),
+                      .control = size(ControlWindowLayout()),
+                      .sheets = {},
+                      .liveBox = std::nullopt};
     const SheetWindowNames names = SheetWindowsFor(lowResolutionMode);
-    double width = 0;
-    double height = 0;
-    for (std::string_view name :
-         {names.pool8, names.pool16, names.table8, names.table16, names.team}) {
-        const std::optional<FormDef> layout = layouts ? layouts(name) : std::nullopt;
-        if (!layout) continue;
-        width = std::max(width, static_cast<double>(layout->width) / kTwipsPerPixel);
-        height = std::max(height, static_cast<double>(layout->height) / kTwipsPerPixel);
+    for (SheetSlot slot : kSheetSlots) {
+        const std::optional<FormDef> layout = layouts ? layouts(NameIn(names, slot)) : std::nullopt;
+        if (layout) design.sheets[static_cast<std::size_t>(slot)] = size(*layout);
     }
-    if (width <= 0 || height <= 0) return 1;
-    // The small windows' live box stands beside the sheet window.
-    if (lowResolutionMode)
-        width += static_cast<double>(LoRezLiveBoxLayout().width) / kTwipsPerPixel;
-    const double across = (screen.WidthPixels() - kFramePixels) / width;
-    const double down = (screen.HeightPixels() - topPixels - kFramePixels) / height;
-    return std::clamp(std::min(across, down), 1.0, kLargest);
+    if (lowResolutionMode) design.liveBox = size(LoRezLiveBoxLayout());
+    return design;
+}
+
+std::optional<SheetSlot> SheetSlotNamed(bool lowResolutionMode, std::string_view name) {
+    const SheetWindowNames names = SheetWindowsFor(lowResolutionMode);
+    for (SheetSlot slot : kSheetSlots) {
+        if (NameIn(names, slot) == name) return slot;
+    }
+    return std::nullopt;
 }
 
 std::string_view SheetWindows::NameOf(SheetSlot slot) const {
-    switch (slot) {
-        case SheetSlot::Pool8:
-            return names_.pool8;
-        case SheetSlot::Pool16:
-            return names_.pool16;
-        case SheetSlot::Table8:
-            return names_.table8;
-        case SheetSlot::Table16:
-            return names_.table16;
-        case SheetSlot::Team:
-            return names_.team;
-    }
-    return {};
+    return NameIn(names_, slot);
 }
 
 void SheetWindows::Hide(SheetSlot slot) {

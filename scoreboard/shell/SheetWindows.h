@@ -12,6 +12,7 @@
 
 #include "form/Form.h"
 #include "form/FormDefinition.h"
+#include "scoreboard/shell/DeskPlacement.h"
 #include "scoreboard/shell/LowResolution.h"
 
 namespace vek {
@@ -23,12 +24,14 @@ inline constexpr std::array<SheetSlot, 5> kSheetSlots{
 // The layout of a sheet window by its name; nothing for a window this build does not have.
 using SheetLayoutSource = std::function<std::optional<FormDef>(std::string_view name)>;
 
-// How much larger than at 15 twips a pixel the scoreboard draws its windows, so that the sheet
-// window in use (and, on a small screen, the live box window beside it) fills the screen as far
-// as it can: the windows were laid out for much smaller screens than a desk has today. At
-// least 1; `topPixels` stay free above the sheet window for the control window.
-double SheetViewScale(const ScreenMeasures& screen, bool lowResolutionMode,
-                      const SheetLayoutSource& layouts, int topPixels);
+// The designs the desk's windows are placed from (`PlaceDeskWindows`): the screen, the control
+// window, the five sheet windows of the set `layouts` gives and, for the low-resolution set,
+// the live box window.
+DeskDesign DeskDesignFor(const ScreenMeasures& screen, bool lowResolutionMode,
+                         const SheetLayoutSource& layouts);
+
+// The slot of the set's window named `name`; none for another window.
+std::optional<SheetSlot> SheetSlotNamed(bool lowResolutionMode, std::string_view name);
 
 class SheetWindows {
 public:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Twips.h"
 #include "base/Version.h"
 #include "scoreboard/app/ScoreboardOptions.h"
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
@@ -62,6 +63,37 @@ TEST(ScoreboardStartTest, ChoosesTheSmallWindowsBelow1360PixelsOrWithShift) {
                   c.lowResolution ? "frmPool8_LoRez" : "frmPool8_720");
         EXPECT_EQ(main.Screen().WidthPixels(), c.width);
         EXPECT_EQ(main.Screen().widthTwips, c.width * 15);
+    }
+}
+
+// Every sheet window and the small windows' live box window stand where the desk's placement
+// puts them, each in the twips of its own scale; the rest window is drawn at the scale of the
+// window that shows the box.
+TEST(ScoreboardStartTest, TheWindowsStandWhereThePlacementPutsThem) {
+    for (const bool lowResolution : {true, false}) {
+        SCOPED_TRACE(lowResolution ? "small windows" : "large windows");
+        TestScoreboard scoreboard(ScoreboardDesktop{
+            .screen = {0, 0, lowResolution ? 1280 : 1920, lowResolution ? 1024 : 1080},
+            .sheetLayouts = ScoreboardSheetLayouts()});
+        ScoreboardMain& main = scoreboard.Main();
+        const DeskPlacement& placement = main.Placement();
+        const auto expectAt = [](const Form& window, const WindowPlace& place) {
+            EXPECT_EQ(TwipsToPixels(window.Left(), place.scale), place.left) << window.Name();
+            EXPECT_EQ(TwipsToPixels(window.Top(), place.scale), place.top) << window.Name();
+        };
+        for (SheetSlot slot : kSheetSlots) {
+            const Form* window = main.Sheets().Window(slot);
+            ASSERT_NE(window, nullptr);
+            expectAt(*window, placement.sheets[static_cast<std::size_t>(slot)]);
+            // Below the control window.
+            EXPECT_GT(placement.sheets[static_cast<std::size_t>(slot)].top, 0);
+        }
+        if (lowResolution) {
+            expectAt(main.LoRezLiveBoxWindow(), placement.liveBox);
+            EXPECT_EQ(placement.BoxScale(), placement.liveBox.scale);
+        } else {
+            EXPECT_EQ(placement.BoxScale(), placement.sheets[0].scale);
+        }
     }
 }
 
