@@ -50,8 +50,10 @@ struct ElementDef {
     std::string picture{};           // asset name of a built-in picture
     bool stretch = false;
     bool wordWrap = false;
-    // A label whose text would overflow is drawn smaller, down to about 60% of its font,
-    // and cut with an ellipsis below that (names, countries and clubs of any length).
+    // A label or text box whose text would overflow is drawn smaller, down to about 60% of its
+    // font; below that a label's text goes onto two lines when it has room for them, and is
+    // otherwise cut with an ellipsis, as a locked text box's is (names, countries and clubs of
+    // any length).
     bool shrinkToFit = false;
     bool isDefault = false;  // the button Enter presses
     std::vector<std::string> items{};

@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "base/Twips.h"
 #include "form/qt/FrameBox.h"
@@ -84,6 +86,21 @@ int ButtonOf(Qt::MouseButton button) {
         default:
             return kLeftButton;
     }
+}
+
+// The width a line edit has for its text: its inside less its frame, the margin the toolkit
+// keeps at each end of the text and a pixel after it.
+int TextWidthOf(const QLineEdit& edit) {
+    constexpr int kMargins = 2 * 2 + 1;
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.contentsRect();
+    option.lineWidth = edit.hasFrame()
+                           ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit)
+                           : 0;
+    option.midLineWidth = 0;
+    const QRect inside = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    return std::max(1, inside.width() - kMargins);
 }
 
 // Twips to pixels at one scale.
@@ -459,7 +476,10 @@ void FormView::Sync(int id, Property property) {
             SyncValue(id);
             break;
         case Property::Locked:
-            if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setReadOnly(d.locked);
+            if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+                edit->setReadOnly(d.locked);
+                if (d.shrinkToFit) FitTextBox(*edit, d);
+            }
             break;
         case Property::BorderWidth:
             if (d.kind == ElementKind::Line) SyncGeometry(id);
@@ -499,6 +519,22 @@ void FormView::SyncGeometry(int id) {
     }
     const Scaler px{scale_};
     widget->setGeometry(px(d.left) + origin.x(), px(d.top) + origin.y(), px(d.width), px(d.height));
+    if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && d.shrinkToFit) FitTextBox(*edit, d);
+}
+
+void FormView::FitTextBox(QLineEdit& edit, const ElementData& d) {
+    const QFont design = ToQFont(d.font, scale_);
+    const QString text = QString::fromStdString(d.caption);
+    // One line only: the box is as high as the design's line, so the text never wraps.
+    const QSize box(TextWidthOf(edit), QFontMetrics(design).height());
+    const FittedText fitted = FitText(design, text, box, false);
+    if (edit.font() != fitted.font) edit.setFont(fitted.font);
+    // A box the user types in shows what is typed; a locked one shows the text cut to fit.
+    const QString shown = d.locked && !fitted.wrapped ? fitted.text : text;
+    if (edit.text() != shown) {
+        edit.setText(shown);
+        edit.setCursorPosition(0);
+    }
 }
 
 void FormView::CheckBackdrops() {
@@ -532,8 +568,12 @@ void FormView::SyncLook(int id) {
         widget->update();
         return;
     }
-    const QFont font = ToQFont(d.font, scale_);
-    if (widget->font() != font) widget->setFont(font);
+    auto* edit = qobject_cast<QLineEdit*>(widget);
+    // A text box that shrinks its text takes its font once its frame is known, below.
+    if (const QFont font = ToQFont(d.font, scale_);
+        !(edit && d.shrinkToFit) && widget->font() != font) {
+        widget->setFont(font);
+    }
     QPalette palette = widget->palette();
     for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
         palette.setColor(role, ToQColor(d.fore));
@@ -548,11 +588,12 @@ void FormView::SyncLook(int id) {
         d.kind == ElementKind::Frame) {
         widget->setAutoFillBackground(!d.transparent);
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    if (edit) {
         edit->setAlignment(d.alignment == Alignment::Centre  ? Qt::AlignCenter
                            : d.alignment == Alignment::Right ? Qt::AlignRight | Qt::AlignVCenter
                                                              : Qt::AlignLeft | Qt::AlignVCenter);
         edit->setFrame(d.bordered);
+        if (d.shrinkToFit) FitTextBox(*edit, d);
     }
     if (auto* frame = qobject_cast<QGroupBox*>(widget)) frame->setFlat(!d.bordered);
     if (auto* button = qobject_cast<PictureButton*>(widget)) button->SetPicture(d.picture);
@@ -568,7 +609,9 @@ void FormView::SyncText(int id) {
         button->setText(text);
     } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
         frame->setTitle(text);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && d.shrinkToFit) {
+        FitTextBox(*edit, d);
+    } else if (edit) {
         // Text set by the logic shows its beginning when it is too long for the box (a long
         // name); text the user types keeps the cursor where the typing left it.
         if (edit->text() != text) {

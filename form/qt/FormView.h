@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -63,6 +64,10 @@ private:
     void SyncSelection(int id);
     void SyncValue(int id);
     void SyncText(int id);
+    // A text box that shrinks its text to fit (`shrinkToFit`): the largest font down to the
+    // smallest share at which the text fits on its line, and below that, in a locked box, the
+    // text cut with an ellipsis. The model keeps the whole text.
+    void FitTextBox(QLineEdit& edit, const ElementData& d);
     bool HandleKey(int id, QKeyEvent* event, bool press);
     // Whether an update request may paint now; if not, it is asked again at the next frame.
     bool PaintDue();

@@ -100,7 +100,7 @@ std::vector<std::string> Numbers(int from, int count) {
     return numbers;
 }
 
-// A locked text box for one fencer of an upcoming bout.
+// A locked text box for one fencer of an upcoming bout, the name drawn smaller to fit.
 ElementDef FencerBox(const char* name, int left, int top, int width, const Font& font) {
     return {.name = name,
             .kind = ElementKind::TextBox,
@@ -110,7 +110,8 @@ ElementDef FencerBox(const char* name, int left, int top, int width, const Font&
             .height = LineHeight(font) + 60,
             .back = kWindowBackground,
             .font = font,
-            .locked = true};
+            .locked = true,
+            .shrinkToFit = true};
 }
 
 ElementDef BoutList(int left, int top, int width, int height, const Font& font) {
@@ -187,6 +188,7 @@ std::vector<ElementDef> GridElements(const PoolGeometry& g, const SheetLook& loo
     out.push_back(std::move(numbers));
     ElementDef names = Column(g, "FName", ElementKind::TextBox, g.nameX, g.nameWidth, g.names);
     names.align = Alignment::Left;
+    names.shrinkToFit = true;
     out.push_back(std::move(names));
     for (int row = 1; row <= g.positions; ++row) AddGridRow(g, row, out);
 

@@ -189,6 +189,14 @@ ElementDef Box(const char* name, int index, int left, int top, int width, int he
             .index = index};
 }
 
+// A fencer's box, the name drawn smaller to fit.
+ElementDef NameBox(const char* name, int index, int left, int top, int width, int height,
+                   const Font& font) {
+    ElementDef box = Box(name, index, left, top, width, height, font);
+    box.shrinkToFit = true;
+    return box;
+}
+
 ElementDef Line(const char* name, int index, int x1, int y1, int x2, int y2, Colour colour,
                 int width) {
     return {.name = name,
@@ -233,7 +241,7 @@ void AddRound(const TableGeometry& g, const Bracket& b, const SheetLook& look, c
             seed.index = row;
             out.push_back(std::move(seed));
         }
-        out.push_back(Box(r.name, row, nameLeft, top, g.nameWidth, height, g.names));
+        out.push_back(NameBox(r.name, row, nameLeft, top, g.nameWidth, height, g.names));
         if (r.score) {
             out.push_back(Box(r.score, row, b.ScoreLeft(r.column), top, g.scoreWidth, height,
                               g.names, Alignment::Centre));
@@ -299,8 +307,8 @@ std::vector<ElementDef> BracketOf8(const TableGeometry& g, const SheetLook& look
                        g.lineWidth));
     const int winnerLeft = joinX + g.stub;
     const int winnerWidth = std::min(g.nameWidth, g.width - winnerLeft - 180);
-    out.push_back(
-        Box("Name4", -1, winnerLeft, centre - g.rowHeight / 2, winnerWidth, g.rowHeight, g.names));
+    out.push_back(NameBox("Name4", -1, winnerLeft, centre - g.rowHeight / 2, winnerWidth,
+                          g.rowHeight, g.names));
     ElementDef title = look.Label("lblWinnerTitle", "Winner", winnerLeft, 0, winnerWidth, g.seeds,
                                   Alignment::Centre);
     title.top = centre - g.rowHeight / 2 - title.height - 30;

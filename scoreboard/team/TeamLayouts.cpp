@@ -88,6 +88,14 @@ struct Draw {
                 .locked = true};
     }
 
+    // A locked white box for a fencer's name, drawn smaller to fit.
+    ElementDef NameBox(std::string name, int left, int top, int width, int height, const Font& font,
+                       Alignment align = Alignment::Left) const {
+        ElementDef box = Box(std::move(name), left, top, width, height, font, align);
+        box.shrinkToFit = true;
+        return box;
+    }
+
     ElementDef Button(std::string name, std::string caption, int left, int top) const {
         return SheetWindowButton(std::move(name), std::move(caption), (*this)(left), (*this)(top),
                                  (*this)(3300), (*this)(900), Arial(15.75));
@@ -112,7 +120,7 @@ ElementDef TeamFrame(const Draw& d, const Side& side) {
     inside.push_back(std::move(numbers));
 
     const Font names = d.Arial(18);
-    ElementDef team = d.Box("Name" + x, 840, kNameTop, 5520, kRowHeight, names);
+    ElementDef team = d.NameBox("Name" + x, 840, kNameTop, 5520, kRowHeight, names);
     team.index = 0;
     team.count = kTeamNameRows - 1;
     team.dy = d(kRowPitch);
@@ -120,17 +128,17 @@ ElementDef TeamFrame(const Draw& d, const Side& side) {
     const int reserveTop = kNameTop + (kTeamNameRows - 1) * kRowPitch + kReserveGap;
     inside.push_back(d.Label("lblReserve" + x, "Res.", 120, reserveTop + 60, 700, kRowHeight,
                              d.Arial(12, true), Alignment::Centre));
-    ElementDef reserve = d.Box("Name" + x, 840, reserveTop, 5520, kRowHeight, names);
+    ElementDef reserve = d.NameBox("Name" + x, 840, reserveTop, 5520, kRowHeight, names);
     reserve.index = kTeamNameRows - 1;
     inside.push_back(std::move(reserve));
 
     const int upTop = reserveTop + kRowHeight + 120;
-    inside.push_back(
-        d.Box("txtTeam" + x + "Up", 240, upTop, 6120, 660, d.Arial(20, true), Alignment::Centre));
+    inside.push_back(d.NameBox("txtTeam" + x + "Up", 240, upTop, 6120, 660, d.Arial(20, true),
+                               Alignment::Centre));
     const int nextTop = upTop + 660 + 90;
     inside.push_back(d.Label("lblNextTitle" + x, "Up next:", 240, nextTop + 30, 1740, 500,
                              d.Arial(15.75, true)));
-    inside.push_back(d.Box("txtTeam" + x + "Next", 1980, nextTop, 4380, 560, d.Arial(15.75)));
+    inside.push_back(d.NameBox("txtTeam" + x + "Next", 1980, nextTop, 4380, 560, d.Arial(15.75)));
 
     return {.name = "fraTeam" + x,
             .kind = ElementKind::Frame,

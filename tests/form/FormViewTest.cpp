@@ -653,6 +653,84 @@ TEST_F(FormViewTest, TextTooLongForItsBoxShowsItsBeginning) {
     EXPECT_EQ(edit->cursorPosition(), edit->text().size());
 }
 
+// A text box that shrinks its text to fit (the sheets' names), drawn at a desk's scale: the
+// design's font while the text fits; a smaller one, down to the smallest share, for a longer
+// text, which shows whole and clear of the box's right end; below that, in a locked box, the
+// text cut with an ellipsis while the model keeps it whole, and in a box the user types in, the
+// whole text. A wider box takes the design's font back; a box without it keeps its font.
+TEST_F(FormViewTest, ATextBoxShrinksItsTextToFit) {
+    constexpr double kScale = 1.5;
+    const Font design{"Arial", 12};
+    const auto box = [&design](const char* name, int top, bool locked, bool fit) {
+        return ElementDef{.name = name,
+                          .kind = ElementKind::TextBox,
+                          .left = 60,
+                          .top = top,
+                          .width = 1575,
+                          .height = 372,
+                          .font = design,
+                          .locked = locked,
+                          .shrinkToFit = fit};
+    };
+    Form form{FormDef{.name = "frmNames",
+                      .width = 1800,
+                      .height = 1500,
+                      .elements = {box("txtFit", 60, true, true), box("txtPlain", 510, true, false),
+                                   box("txtTyped", 960, false, true)}},
+              {.assets = &assets_}};
+    FormView view(form, kScale);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    auto* fit = static_cast<QLineEdit*>(view.WidgetOf("txtFit"));
+    auto* plain = static_cast<QLineEdit*>(view.WidgetOf("txtPlain"));
+    auto* typed = static_cast<QLineEdit*>(view.WidgetOf("txtTyped"));
+    const int designPixels = ToQFont(design, kScale).pixelSize();
+    const int smallest = static_cast<int>(std::ceil(designPixels * kSmallestShrink));
+    // With the cursor at the text's end, its first character is still where it was: the box
+    // did not scroll to bring the end into view (a line edit scrolls as it paints).
+    const auto wholeInView = [](QLineEdit* edit) {
+        edit->home(false);
+        edit->repaint();
+        const QPoint first =
+            edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center() + QPoint(2, 0);
+        edit->end(false);
+        edit->repaint();
+        const bool whole = edit->cursorPositionAt(first) == 0;
+        edit->home(false);
+        return whole;
+    };
+
+    form.Element("txtFit").SetText("DUPONT Eric");
+    EXPECT_EQ(fit->font().pixelSize(), designPixels);
+    EXPECT_EQ(fit->text(), "DUPONT Eric");
+
+    for (const char* name : {"LAURENT Mathis", "KOWALSKI Piotr", "NAKAMURA Ren"}) {
+        for (const char* element : {"txtFit", "txtPlain"}) form.Element(element).SetText(name);
+        EXPECT_LT(fit->font().pixelSize(), designPixels) << name;
+        EXPECT_GE(fit->font().pixelSize(), smallest) << name;
+        EXPECT_EQ(fit->text(), name) << "shrunk, not cut";
+        EXPECT_TRUE(wholeInView(fit)) << name;
+        EXPECT_EQ(plain->font().pixelSize(), designPixels) << name;
+        EXPECT_EQ(plain->text(), name);
+        EXPECT_FALSE(wholeInView(plain)) << name << " is too long for the box at its font";
+    }
+
+    const std::string endless = "VAN DER BERGHE-DE LA TOUR D'AUVERGNE Marie";
+    form.Element("txtFit").SetText(endless);
+    form.Element("txtTyped").SetText(endless);
+    EXPECT_EQ(fit->font().pixelSize(), smallest);
+    EXPECT_TRUE(fit->text().endsWith(QChar(0x2026))) << fit->text().toStdString();
+    EXPECT_TRUE(wholeInView(fit));
+    EXPECT_EQ(form.Element("txtFit").Text(), endless);
+    EXPECT_EQ(typed->font().pixelSize(), smallest);
+    EXPECT_EQ(typed->text().toStdString(), endless);
+
+    form.Element("txtFit").SetText("LAURENT Mathis");
+    form.Element("txtFit").SetWidth(4500);
+    EXPECT_EQ(fit->font().pixelSize(), designPixels);
+    EXPECT_EQ(fit->text(), "LAURENT Mathis");
+}
+
 TEST_F(FormViewTest, ScrollBarStepsReachTheBar) {
     Form form{FormDef{.name = "frmScroll",
                       .width = 3000,
