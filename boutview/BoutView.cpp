@@ -47,8 +47,13 @@ void ExchangePicture(Element a, Element b) {
     Exchange(a, b, &Element::Picture, [](Element e, const Picture& p) { e.SetPicture(p); });
 }
 
-BoutView::BoutView(Form& window, BoutState& state, ClockVariant clock, SwapMore swapMore)
-    : window_(&window), state_(state), clock_(clock), swapMore_(std::move(swapMore)) {}
+BoutView::BoutView(Form& window, BoutState& state, ClockVariant clock, SwapMore swapMore,
+                   BoutNameColours names)
+    : window_(&window),
+      state_(state),
+      clock_(clock),
+      swapMore_(std::move(swapMore)),
+      names_(names) {}
 
 void BoutView::ShowMatchCounters(std::int16_t matchType) {
     const bool counters = matchType == 5 || matchType == 7;
@@ -91,27 +96,27 @@ void BoutView::ApplyLamps(std::uint8_t lamps, const BoutLampPictures& pictures) 
 
     if (l.LeftOffTarget) {
         left.SetPicture(pictures.OffTarget);
-        leftName.SetForeColour(kLitName);
+        leftName.SetForeColour(names_.lit);
     }
     if (l.RightOffTarget) {
         right.SetPicture(pictures.OffTarget);
-        rightName.SetForeColour(kLitName);
+        rightName.SetForeColour(names_.lit);
     }
     if (l.LeftValid) {
         left.SetPicture(pictures.LitLeft);
-        leftName.SetForeColour(kLitName);
+        leftName.SetForeColour(names_.lit);
     }
     if (l.RightValid) {
         right.SetPicture(pictures.LitRight);
-        rightName.SetForeColour(kLitName);
+        rightName.SetForeColour(names_.lit);
     }
     if (!l.LeftValid && !l.LeftOffTarget) {
         left.SetPicture(pictures.UnlitLeft);
-        leftName.SetForeColour(kIdleName);
+        leftName.SetForeColour(names_.idle);
     }
     if (!l.RightValid && !l.RightOffTarget) {
         right.SetPicture(pictures.UnlitRight);
-        rightName.SetForeColour(kIdleName);
+        rightName.SetForeColour(names_.idle);
     }
 
     E(El::shpLeft_Blocking).SetFillColour(l.LeftBlocking ? kYellow : kBlockingOff);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "boutview/BoutColours.h"
 #include "form/Form.h"
 #include "form/Picture.h"
 #include "link/BoutState.h"
@@ -23,17 +24,25 @@ struct BoutLampPictures {
     Picture OffTarget;
 };
 
+// The colours of the names over their lamps: unlit, and lit (dark on the bright lamp).
+struct BoutNameColours {
+    Colour idle = BoutColours::kIdleName;
+    Colour lit = BoutColours::kLitName;
+};
+
 class BoutView {
 public:
     // What the owner exchanges besides, at the end of every side swap.
     using SwapMore = std::function<void()>;
 
     // The view keeps `state` up to date with every message it applies.
-    BoutView(Form& window, BoutState& state, ClockVariant clock, SwapMore swapMore = {});
+    BoutView(Form& window, BoutState& state, ClockVariant clock, SwapMore swapMore = {},
+             BoutNameColours names = {});
 
     // The desk moves its box between windows; elements a window lacks are skipped.
     void SetWindow(Form& window) { window_ = &window; }
     Form& Window() const { return *window_; }
+    const BoutNameColours& NameColours() const { return names_; }
 
     // The match counters show in a team relay (match types 5 and 7).
     void ShowMatchCounters(std::int16_t matchType);
@@ -68,6 +77,7 @@ private:
     BoutState& state_;
     ClockVariant clock_;
     SwapMore swapMore_;
+    BoutNameColours names_;
     CardState cardLeft_ = CardState::None;
     CardState cardRight_ = CardState::None;
 };

@@ -39,7 +39,8 @@ LiveBoxPictures StockLiveBoxPictures(const PictureAssets& assets) {
 LiveBox::LiveBox(Form& window, BoutState& state, LiveBoxPictures pictures, TeamRoundListener* team,
                  LiveBoxResetListener* windows)
     : state_(state),
-      view_(window, state, ClockVariant::Scoreboard),
+      view_(window, state, ClockVariant::Scoreboard, {},
+            {.idle = LiveBoxColours::kIdleBoxName, .lit = LiveBoxColours::kLitName}),
       lamps_(LampsOf(pictures)),
       team_(team),
       windows_(windows) {}
@@ -99,7 +100,7 @@ void LiveBox::ResetLiveBox() {
     view_.Reset(lamps_.UnlitLeft, lamps_.UnlitRight);
     state_.Identity.MatchType = matchType;
     for (const char* name : {El::lblLeftName, El::lblRightName}) {
-        E(name).SetForeColour(BoutColours::kIdleName);
+        E(name).SetForeColour(view_.NameColours().idle);
         E(name).SetCaption("");
     }
     if (windows_) {

@@ -46,15 +46,19 @@ ElementDef Bar(const char* name, int left, int top, int width, int height, Colou
             .bordered = false};
 }
 
+// A name over its lamp, as large as the lamp lets it be: a little wider than the lamp (the
+// fitted text keeps clear of the label's sides), its line across the middle of the lamp's part
+// above the side marks in its lower corners, and room there for two smaller lines of a long
+// name.
 ElementDef Name(const char* name, int lampLeft) {
     return {.name = name,
             .kind = ElementKind::Label,
-            .left = lampLeft + 60,
-            .top = kLampTop + 330,
-            .width = kLampWidth - 120,
-            .height = 375,
+            .left = lampLeft - 30,
+            .top = kLampTop + 195,
+            .width = kLampWidth + 60,
+            .height = 495,
             .fore = kDesignName,
-            .font = {"Arial", 9.75, true},
+            .font = {"Arial", 15.75, true},
             .align = Alignment::Centre,
             .transparent = true,
             .shrinkToFit = true};

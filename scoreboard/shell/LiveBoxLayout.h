@@ -26,6 +26,9 @@ inline constexpr std::string_view kUnlitOffTarget = BoardAssets::kNoOffTarget;
 namespace LiveBoxColours {
 using namespace BoutColours;                     // the marks of every bout window
 inline constexpr Colour kDesignName = 0x484848;  // the names before the first reset
+// A name over its unlit lamp: near white on the dark lamp, read from across the desk (over a
+// lit lamp it turns black, `kLitName`, as on the board).
+inline constexpr Colour kIdleBoxName = 0xF0F0F0;
 inline constexpr Colour kGreen = 0x00FF00;
 }  // namespace LiveBoxColours
 

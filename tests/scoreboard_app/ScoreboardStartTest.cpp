@@ -121,7 +121,7 @@ TEST(ScoreboardStartTest, StartsWithTheStripListTheTaskbarAndTheControlWindow) {
     EXPECT_EQ(scoreboard.ConnectCaption(), "Connect to Selected Strip");
     EXPECT_FALSE(scoreboard.Main().LoRezLiveBoxWindow().Visible());
     EXPECT_EQ(scoreboard.BoxCaption(), "Remote Vek-TV");
-    EXPECT_EQ(scoreboard.Box("lblLeftName").ForeColour(), LiveBoxColours::kIdleName);
+    EXPECT_EQ(scoreboard.Box("lblLeftName").ForeColour(), LiveBoxColours::kIdleBoxName);
     EXPECT_EQ(scoreboard.Main().State().Status.FormatPeriods, 1);
 }
 

@@ -40,7 +40,7 @@ void FillSample(Form& window, int poolSize) {
     window.Element("lblLeftName").SetCaption(now.Text());
     window.Element("lblRightName").SetCaption(window.Element("NowRt").Text());
     for (const char* name : {"lblLeftName", "lblRightName"}) {
-        window.Element(name).SetForeColour(LiveBoxColours::kIdleName);
+        window.Element(name).SetForeColour(LiveBoxColours::kIdleBoxName);
     }
     window.Element("lblScore_Left").SetCaption("3");
     window.Element("lblScore_Right").SetCaption("2");

@@ -114,17 +114,17 @@ struct LampCase {
 TEST_F(LiveBoxTest, LampByteSetsPicturesAndNameColoursOfBothSides) {
     using P = LiveBoxPictures;
     const LampCase cases[] = {
-        {"nothing", 0, &P::UnlitLeft, kIdleName, &P::UnlitRight, kIdleName},
-        {"left valid", LampFlags::LeftValid, &P::LitLeft, kLitName, &P::UnlitRight, kIdleName},
+        {"nothing", 0, &P::UnlitLeft, kIdleBoxName, &P::UnlitRight, kIdleBoxName},
+        {"left valid", LampFlags::LeftValid, &P::LitLeft, kLitName, &P::UnlitRight, kIdleBoxName},
         {"left valid and off-target (valid wins)", LampFlags::LeftValid | LampFlags::LeftOffTarget,
-         &P::LitLeft, kLitName, &P::UnlitRight, kIdleName},
+         &P::LitLeft, kLitName, &P::UnlitRight, kIdleBoxName},
         {"left off-target", LampFlags::LeftOffTarget, &P::LitOffTarget, kLitName, &P::UnlitRight,
-         kIdleName},
-        {"right valid", LampFlags::RightValid, &P::UnlitLeft, kIdleName, &P::LitRight, kLitName},
+         kIdleBoxName},
+        {"right valid", LampFlags::RightValid, &P::UnlitLeft, kIdleBoxName, &P::LitRight, kLitName},
         {"right valid and off-target", LampFlags::RightValid | LampFlags::RightOffTarget,
-         &P::UnlitLeft, kIdleName, &P::LitRight, kLitName},
-        {"right off-target", LampFlags::RightOffTarget, &P::UnlitLeft, kIdleName, &P::LitOffTarget,
-         kLitName},
+         &P::UnlitLeft, kIdleBoxName, &P::LitRight, kLitName},
+        {"right off-target", LampFlags::RightOffTarget, &P::UnlitLeft, kIdleBoxName,
+         &P::LitOffTarget, kLitName},
         {"both valid", LampFlags::LeftValid | LampFlags::RightValid, &P::LitLeft, kLitName,
          &P::LitRight, kLitName},
     };
@@ -235,7 +235,7 @@ TEST_F(LiveBoxTest, SwapExchangesScoresCountersCardsAndNamesButNotLampsOrNameCol
     // Lamps, bars and name colours stay with the side of the box.
     EXPECT_EQ(E("imgTouchLeft").Picture(), pictures.LitLeft);
     EXPECT_EQ(E("lblLeftName").ForeColour(), kLitName);
-    EXPECT_EQ(E("lblRightName").ForeColour(), kIdleName);
+    EXPECT_EQ(E("lblRightName").ForeColour(), kIdleBoxName);
     EXPECT_EQ(E("shpLeft_Blocking").FillColour(), kYellow);
 
     box.SwapLiveBoxSides();
@@ -369,7 +369,7 @@ TEST_F(LiveBoxTest, ResetBringsABusyBoxBackToItsIdleLook) {
     EXPECT_EQ(box.CardRight(), CardState::None);
     for (const char* name : {"lblLeftName", "lblRightName"}) {
         EXPECT_EQ(Caption(name), "") << name;
-        EXPECT_EQ(E(name).ForeColour(), kIdleName) << name;
+        EXPECT_EQ(E(name).ForeColour(), kIdleBoxName) << name;
     }
     for (const char* name : {"lblScore_Left", "lblScore_Right", "lblMatchLeft", "lblMatchRight"}) {
         EXPECT_EQ(Caption(name), "0") << name;

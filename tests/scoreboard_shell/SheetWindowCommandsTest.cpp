@@ -175,7 +175,7 @@ TEST_F(SheetWindowCommandsTest, DoneDropsTheLinkResetsTheBoxAndBringsTheControlW
     const Form& box = host.liveBoxWindow;
     EXPECT_EQ(box.Element("fraBox").Caption(), "Vek-TV Strip #??");
     EXPECT_EQ(box.Element("lblScore_Left").Caption(), "0");
-    EXPECT_EQ(box.Element("lblLeftName").ForeColour(), LiveBoxColours::kIdleName);
+    EXPECT_EQ(box.Element("lblLeftName").ForeColour(), LiveBoxColours::kIdleBoxName);
 }
 
 TEST_F(SheetWindowCommandsTest, ClosingTheWindowDoesWhatDoneDoes) {

@@ -29,7 +29,7 @@ void FillLabels(Form& window, std::string_view format) {
     window.Element("lblFormat").SetCaption(format);
     window.Element("fraBox").SetCaption(kCaption);
     for (const char* name : {"lblLeftName", "lblRightName"}) {
-        window.Element(name).SetForeColour(LiveBoxColours::kIdleName);
+        window.Element(name).SetForeColour(LiveBoxColours::kIdleBoxName);
     }
     window.Element("lblScore_Left").SetCaption("4");
     window.Element("lblScore_Right").SetCaption("2");

@@ -53,7 +53,7 @@ bool Shoot(const PictureAssets& assets, std::string_view name, std::int16_t form
     box.Element("lblLeftName").SetCaption(sheet.FencerList.Entry(now.first).DisplayName);
     box.Element("lblRightName").SetCaption(sheet.FencerList.Entry(now.last).DisplayName);
     for (const char* element : {"lblLeftName", "lblRightName"}) {
-        box.Element(element).SetForeColour(LiveBoxColours::kIdleName);
+        box.Element(element).SetForeColour(LiveBoxColours::kIdleBoxName);
     }
     box.Element("lblScore_Left").SetCaption("22");
     box.Element("lblScore_Right").SetCaption("21");
