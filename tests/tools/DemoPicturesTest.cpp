@@ -39,29 +39,39 @@ TEST(DemoPicturesTest, EveryNamedPictureIsWrittenInItsFormat) {
         EXPECT_GT(image.width(), 50) << relative;
     }
 
-    // Every picture a whole round of the demo names (pool, table and team) is there.
-    DemoScript script(DemoScriptConfig{}, folder);
-    std::set<std::string> named;
-    while (script.RoundsDone() == 0) {
-        for (const DemoStep& step : script.NextLoop().Steps) {
-            if (step.Message.front() != static_cast<std::uint8_t>(MessageKind::Identity)) continue;
-            MemoryByteSource source(step.Message);
-            struct : BoutAppliers {
-                IdentityMessage Identity;
-                void OnIdentity(const IdentityMessage& m) override { Identity = m; }
-            } decoded;
-            DecodeBoutStream(source, decoded);
-            const IdentityMessage& m = decoded.Identity;
-            for (const std::string& path :
-                 {m.LogoFile, m.Left.PhotoFile, m.Left.FlagFile, m.Left.ClubLogoFile,
-                  m.Right.PhotoFile, m.Right.FlagFile, m.Right.ClubLogoFile}) {
-                if (!path.empty()) named.insert(path);
+    // Every picture a whole round names is there, once the pictures of the round's largest
+    // pool are written: the demo's (pool, table and team) and the day's (pools of 8 and 16,
+    // tables of 16 and 8, team).
+    for (const bool day : {false, true}) {
+        SCOPED_TRACE(day ? "day" : "demo");
+        const DemoFolder roundFolder(
+            dir.filePath(day ? "day/VekTVdata" : "demo/VekTVdata").toStdString(), false);
+        DemoScript script(DemoScriptConfig{.Day = day}, roundFolder);
+        EXPECT_TRUE(WriteDemoPictures(roundFolder, script.PicturedPool()).empty());
+        std::set<std::string> named;
+        while (script.RoundsDone() == 0) {
+            for (const DemoStep& step : script.NextLoop().Steps) {
+                if (step.Message.front() != static_cast<std::uint8_t>(MessageKind::Identity)) {
+                    continue;
+                }
+                MemoryByteSource source(step.Message);
+                struct : BoutAppliers {
+                    IdentityMessage Identity;
+                    void OnIdentity(const IdentityMessage& m) override { Identity = m; }
+                } decoded;
+                DecodeBoutStream(source, decoded);
+                const IdentityMessage& m = decoded.Identity;
+                for (const std::string& path :
+                     {m.LogoFile, m.Left.PhotoFile, m.Left.FlagFile, m.Left.ClubLogoFile,
+                      m.Right.PhotoFile, m.Right.FlagFile, m.Right.ClubLogoFile}) {
+                    if (!path.empty()) named.insert(path);
+                }
             }
         }
-    }
-    ASSERT_FALSE(named.empty());
-    for (const std::string& path : named) {
-        EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull()) << path;
+        ASSERT_FALSE(named.empty());
+        for (const std::string& path : named) {
+            EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull()) << path;
+        }
     }
 }
 

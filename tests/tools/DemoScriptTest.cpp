@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -275,8 +276,9 @@ TEST(DemoScriptTest, GoesFromThePoolToTheTableToTheTeamAndStartsOverWithAFreshPo
     EXPECT_EQ(script.Sheet().PoolBouts, DemoPool("7").PoolBouts);
 }
 
-TEST(DemoScriptTest, EachBoutIsRecordedOnTheSheetItAnnounces) {
-    DemoScript script = MakeScript();
+// Every loop of the script's rounds: the sheet goes out as the bout begins and again with the
+// bout recorded on it.
+void ExpectEachBoutRecordedOnTheSheetItAnnounces(DemoScript script) {
     std::set<DemoStage> seen;
     while (script.RoundsDone() < 2) {
         const DemoStage stage = script.Stage();
@@ -290,7 +292,9 @@ TEST(DemoScriptTest, EachBoutIsRecordedOnTheSheetItAnnounces) {
         ASSERT_NE(sheets.first, sheets.last) << where;
         for (const DemoStep* step : {sheets.first, sheets.last}) {
             EXPECT_EQ(step->SheetPath, script.Folder().LocalPath("strip7.veks"));
-            const Decoded d = DecodeLoop(DemoLoop{{*step}, 0});
+            DemoLoop one;
+            one.Steps = {*step};
+            const Decoded d = DecodeLoop(one);
             ASSERT_EQ(d.Sheets.size(), 1u);
             EXPECT_EQ(d.Sheets[0].ScoreSheetFile, step->SheetPath.string());
             EXPECT_EQ(step->Sheet->SheetHeader.StripNumber, "7");
@@ -326,11 +330,25 @@ TEST(DemoScriptTest, EachBoutIsRecordedOnTheSheetItAnnounces) {
             }
             case DemoStage::Table: {
                 EXPECT_EQ(after.SheetHeader.SheetKind, SheetKinds::Table);
-                const int m = before.SheetHeader.NextMatch8;
-                ASSERT_GE(m, 5) << where;
-                EXPECT_EQ(start.SheetHeader.NextMatch8, m);
-                EXPECT_EQ(after.SheetHeader.NextMatch8, m + 1);
-                const TableMatch& match = after.TableOf8[static_cast<std::size_t>(m)];
+                // The table of 8 goes on from its quarter-finals, the table of 16 from its
+                // first three matches and a bye; the next match to fence moves past the one
+                // fenced (and past a bye after it).
+                const bool of16 = before.SheetHeader.TableSize == 16;
+                const auto nextOf = [of16](const ScoreSheetState& s) -> int {
+                    return of16 ? s.SheetHeader.NextMatch16 : s.SheetHeader.NextMatch8;
+                };
+                const int m = nextOf(before);
+                ASSERT_GE(m, of16 ? 4 : 5) << where;
+                EXPECT_EQ(nextOf(start), m);
+                const auto& matches = of16 ? std::span<const TableMatch>(after.TableOf16)
+                                           : std::span<const TableMatch>(after.TableOf8);
+                const int toFence = nextOf(after);
+                EXPECT_GT(toFence, m) << where;
+                for (int k = 1; k < std::min<int>(toFence, static_cast<int>(matches.size())); ++k) {
+                    const TableMatch& won = matches[static_cast<std::size_t>(k)];
+                    EXPECT_TRUE(won.FirstWon != 0 || won.SecondWon != 0) << where << " match " << k;
+                }
+                const TableMatch& match = matches[static_cast<std::size_t>(m)];
                 EXPECT_EQ(identity.MatchType, before.SheetHeader.MatchType);
                 EXPECT_EQ(identity.Left.Name,
                           before.FencerList.Entry(match.FirstFencer + 1).DisplayName);
@@ -351,7 +369,7 @@ TEST(DemoScriptTest, EachBoutIsRecordedOnTheSheetItAnnounces) {
                     EXPECT_EQ(std::max(match.FirstTotal, match.SecondTotal), 15);
                 }
                 // The winner goes on: into the semi-final or final, or the table is done.
-                if (m < 7) {
+                if (!of16 && m < 7) {
                     const TableMatch& next = after.TableOf8[m <= 4 ? 5u + (m - 1) / 2 : 7u];
                     const std::int16_t winner =
                         match.FirstWon != 0 ? match.FirstFencer : match.SecondFencer;
@@ -385,6 +403,96 @@ TEST(DemoScriptTest, EachBoutIsRecordedOnTheSheetItAnnounces) {
         }
     }
     EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST(DemoScriptTest, EachBoutIsRecordedOnTheSheetItAnnounces) {
+    ExpectEachBoutRecordedOnTheSheetItAnnounces(MakeScript());
+    // The day's sheets too: its pools of 8 and 16, its tables of 16 and 8 and its relay.
+    ExpectEachBoutRecordedOnTheSheetItAnnounces(
+        DemoScript(DemoScriptConfig{10, 7, "7", true}, DemoFolder("demo/VekTVdata", false)));
+}
+
+// The day at the desk: each sheet of the day a few bouts, its loops numbered and named as one
+// sheet, then round again from a fresh pool of 8 with the table of 8 plain.
+TEST(DemoScriptTest, TheDayGoesThroughItsSheetsAFewBoutsEach) {
+    DemoScript script(DemoScriptConfig{.StripNumber = 7, .StripText = "7", .Day = true},
+                      DemoFolder("demo/VekTVdata", false));
+    std::vector<std::pair<int, std::string>> sheets;  // of each loop
+    while (script.RoundsDone() < 2) {
+        const DemoLoop loop = script.NextLoop();
+        const AnnouncedSheets announced = SheetsOf(loop);
+        ASSERT_NE(announced.first, nullptr);
+        // The name is the announced sheet's own.
+        EXPECT_EQ(loop.SheetName, DemoSheetName(*announced.first->Sheet));
+        sheets.emplace_back(loop.SheetNumber, loop.SheetName);
+    }
+    const auto round = [](int first, const std::string& table8) {
+        const std::pair<const char*, int> day[] = {{"pool of 8", 2},
+                                                   {"pool of 16", 2},
+                                                   {"table of 16", 2},
+                                                   {nullptr, 3},
+                                                   {"team relay", 3}};
+        std::vector<std::pair<int, std::string>> loops;
+        for (const auto& [name, bouts] : day) {
+            loops.insert(loops.end(), bouts, {first, name ? name : table8});
+            ++first;
+        }
+        return loops;
+    };
+    std::vector<std::pair<int, std::string>> expected = round(1, "table of 8, Best 2 of 3");
+    const auto second = round(6, "table of 8");
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(sheets, expected);
+    EXPECT_EQ(script.Stage(), DemoStage::Pool);
+    EXPECT_EQ(script.Sheet().FencerList, DemoPool("7").FencerList);
+    // The pictures are made for the pool of 16, the largest of the day.
+    EXPECT_EQ(script.PicturedPool().SheetHeader.FencerCount, 16);
+}
+
+// With the longest names the day is the same bout for bout, its fencers with longer names and
+// clubs: on every sheet, and in the identity of every bout, through Windows-1252 on the wire.
+TEST(DemoScriptTest, TheLongestNamesChangeNothingButTheNames) {
+    const auto script = [](bool longNames) {
+        return DemoScript(DemoScriptConfig{.Day = true, .LongNames = longNames},
+                          DemoFolder("demo/VekTVdata", false));
+    };
+    DemoScript usual = script(false);
+    DemoScript longest = script(true);
+    std::set<std::string> names;
+    while (usual.RoundsDone() == 0) {
+        const DemoLoop a = usual.NextLoop();
+        const DemoLoop b = longest.NextLoop();
+        ASSERT_EQ(a.Steps.size(), b.Steps.size());
+        EXPECT_EQ(a.SheetName, b.SheetName);
+        const AnnouncedSheets sheets = SheetsOf(b);
+        ASSERT_NE(sheets.first, nullptr);
+        const ScoreSheetState& sheet = *sheets.first->Sheet;
+        const ScoreSheetState& before = *SheetsOf(a).first->Sheet;
+        for (int seat = 1; seat <= FencerList::kSeats; ++seat) {
+            const FencerEntry& was = before.FencerList.Entry(seat);
+            const FencerEntry& now = sheet.FencerList.Entry(seat);
+            EXPECT_EQ(now.CountryCode, was.CountryCode);
+            EXPECT_EQ(now.Absent, was.Absent);
+            if (was.DisplayName.empty()) continue;
+            EXPECT_GE(Utf8ToWindows1252(now.DisplayName).size(), 25u) << now.DisplayName;
+            EXPECT_GT(now.ClubName.size(), was.ClubName.size()) << now.ClubName;
+        }
+        // The same bout: the same fencers' seats, their longest names in the identity.
+        const Decoded usualBout = DecodeLoop(a);
+        const Decoded longBout = DecodeLoop(b);
+        ASSERT_EQ(longBout.Identities.size(), 1u);
+        for (const auto side : {&IdentityMessage::Left, &IdentityMessage::Right}) {
+            const SideIdentity& was = usualBout.Identities.front().*side;
+            const SideIdentity& now = longBout.Identities.front().*side;
+            EXPECT_EQ(now.FlagFile, was.FlagFile);
+            EXPECT_NE(now.Name, was.Name);
+            EXPECT_EQ(now.Name.find('?'), std::string::npos) << now.Name;
+            names.insert(now.Name);
+        }
+        EXPECT_EQ(usualBout.Statuses.size(), longBout.Statuses.size());
+    }
+    // Among them the longest of all.
+    EXPECT_TRUE(names.contains("VAN DER BERGHE-DE LA TOUR D'AUVERGNE Marie"));
 }
 
 }  // namespace

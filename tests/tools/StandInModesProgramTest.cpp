@@ -1,5 +1,6 @@
 // The built stand-in in its soak, chaos, flap and feed modes, as a script runs it: it ends on
-// its own, and what it prints on standard output is one "key value" a line.
+// its own, and what it prints on standard output is one "key value" a line; and its demo's day,
+// which says each change of sheet.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -44,6 +45,13 @@ Printed Read(const QByteArray& out) {
     return p;
 }
 
+// Starts the built stand-in with `args` and a data folder in `data`, its outputs apart.
+void Start(QProcess& machine, const QStringList& args, const QTemporaryDir& data) {
+    machine.setProcessChannelMode(QProcess::SeparateChannels);
+    machine.start(QString::fromStdString(testing::BuiltProgram("vek-scoring-machine").string()),
+                  args + QStringList{"--data", data.filePath("VekTVdata")});
+}
+
 TEST(StandInModesProgramTest, EachModeEndsAndPrintsWhatAScriptReads) {
     TestApp();
     const auto standIn = testing::BuiltProgram("vek-scoring-machine");
@@ -84,9 +92,7 @@ TEST(StandInModesProgramTest, EachModeEndsAndPrintsWhatAScriptReads) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Args.join(' ').toStdString());
         QProcess machine;
-        machine.setProcessChannelMode(QProcess::SeparateChannels);
-        machine.start(QString::fromStdString(standIn.string()),
-                      c.Args + QStringList{"--data", data.filePath("VekTVdata")});
+        Start(machine, c.Args, data);
         ASSERT_TRUE(machine.waitForFinished(60'000));
         EXPECT_EQ(machine.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(machine.exitCode(), 0) << machine.readAllStandardError().toStdString();
@@ -116,10 +122,10 @@ TEST(StandInModesProgramTest, TheFeedEndsAfterItsSecondsHavingSentWhatWasDue) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     QProcess machine;
-    machine.setProcessChannelMode(QProcess::SeparateChannels);
-    machine.start(QString::fromStdString(standIn.string()),
-                  {"feed", "--rate", "50", "--lamp-every", "200", "--seconds", "1", "--pool", "12",
-                   "--strip", "935", "--data", data.filePath("VekTVdata")});
+    Start(machine,
+          {"feed", "--rate", "50", "--lamp-every", "200", "--seconds", "1", "--pool", "12",
+           "--strip", "935"},
+          data);
     ASSERT_TRUE(machine.waitForFinished(60'000));
     EXPECT_EQ(machine.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(machine.exitCode(), 0) << machine.readAllStandardError().toStdString();
@@ -134,6 +140,35 @@ TEST(StandInModesProgramTest, TheFeedEndsAfterItsSecondsHavingSentWhatWasDue) {
     // The pool sheet and the pictures of its fencers are in the data folder.
     EXPECT_TRUE(std::filesystem::exists(data.filePath("VekTVdata/strip935.veks").toStdString()));
     EXPECT_TRUE(std::filesystem::exists(data.filePath("VekTVdata/pix/photo-12.jpg").toStdString()));
+}
+
+// The demo's day, played fast: the stand-in says each change of sheet as it begins, and has
+// drawn the pictures of the day's largest pool, the pool of 16.
+TEST(StandInModesProgramTest, TheDaySaysEachChangeOfSheet) {
+    TestApp();
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    QProcess machine;
+    Start(machine, {"demo", "--day", "--long-names", "--speed", "400", "--strip", "936"}, data);
+    ASSERT_TRUE(machine.waitForStarted());
+    machine.setReadChannel(QProcess::StandardError);  // where it says what it does
+    std::vector<std::string> sheets;
+    QByteArray said;
+    while (sheets.size() < 3 && machine.waitForReadyRead(30'000)) {
+        said += machine.readAll();
+        for (qsizetype end = said.indexOf('\n'); end >= 0; end = said.indexOf('\n')) {
+            const std::string line = said.left(end).toStdString();
+            said.remove(0, end + 1);
+            const std::string prefix = "vek-scoring-machine: sheet ";
+            if (line.starts_with(prefix)) sheets.push_back(line.substr(prefix.size()));
+        }
+    }
+    machine.terminate();
+    ASSERT_TRUE(machine.waitForFinished(10'000));
+    EXPECT_EQ(sheets,
+              (std::vector<std::string>{"1: pool of 8", "2: pool of 16", "3: table of 16"}));
+    EXPECT_TRUE(std::filesystem::exists(data.filePath("VekTVdata/strip936.veks").toStdString()));
+    EXPECT_TRUE(std::filesystem::exists(data.filePath("VekTVdata/pix/photo-16.jpg").toStdString()));
 }
 
 }  // namespace

@@ -205,6 +205,32 @@ TEST(StandInOptionsTest, TheFeedTakesItsOwnOptions) {
     }
 }
 
+TEST(StandInOptionsTest, TheDemoPlaysTheDayWithTheLongestNamesFaster) {
+    const StandInOptions plain = Parse({});
+    EXPECT_FALSE(plain.Day || plain.LongNames);
+    EXPECT_EQ(plain.Speed, 1);
+    const StandInOptions day =
+        Parse({"demo", "--day", "--long-names", "--speed", "2.5", "--strips", "1-2"});
+    EXPECT_TRUE(day.Day && day.LongNames);
+    EXPECT_EQ(day.Speed, 2.5);
+    EXPECT_EQ(day.Strips.size(), 2u);
+    for (const char* option : {"--day", "--long-names", "--speed"}) {
+        EXPECT_NE(StandInUsage().find(option), std::string::npos) << option;
+    }
+    const std::vector<std::vector<std::string>> bad{
+        {"--speed", "0"},
+        {"--speed", "-2"},
+        {"--speed"},
+        {"--speed", "fast"},
+        {"soak", "--day"},
+        {"feed", "--long-names"},
+        {"replay", "x.bin", "--speed", "2"},
+    };
+    for (const auto& args : bad) {
+        EXPECT_TRUE(std::holds_alternative<OptionsError>(ParseStandInOptions(args))) << args.back();
+    }
+}
+
 TEST(StandInOptionsTest, BadCommandLinesAreErrors) {
     const std::vector<std::vector<std::string>> bad{
         {"--bogus"},

@@ -6,6 +6,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "base/Text1252.h"
 
@@ -55,6 +56,33 @@ constexpr std::array<SampleFencer, 8> kTeamFencers{{
     {"Nagy", "Ádám", "", "HUN", "Hungary", "Vasas SC"},
 }};
 
+// The longest names and clubs a desk meets, seat by seat: family names of several words, with
+// particles and hyphens, two given names, clubs of many words. All in Windows-1252.
+struct LongestName {
+    const char* LastName;
+    const char* FirstName;
+    const char* ClubName;
+};
+constexpr std::array<LongestName, FencerList::kSeats> kLongestNames{{
+    {"Kowalczyk-Wierzbicka", "Anna", "Akademicki Zwiazek Sportowy Warszawa"},
+    {"Szentgyörgyi-Horváth", "Zsófia Réka", "Budapesti Honvéd Sportegyesület Vívó Szakosztály"},
+    {"Van der Berghe-de la Tour d'Auvergne", "Marie", "Cercle d'Escrime Saint-Maur-des-Fossés"},
+    {"Dell'Acqua-Castiglione", "Maria Vittoria", "Circolo della Spada Milano Edoardo Mangiarotti"},
+    {"Fernández de Córdoba y Mendoza", "María José", "Real Sociedad Gimnástica Española de Madrid"},
+    {"Oberhauser-Schwarzenberger", "Maximiliane", "Fecht-Club Tauberbischofsheim e.V. von 1954"},
+    {"Ó Súilleabháin-Mac Giolla Phádraig", "Siobhán", "Trinity College Dublin Fencing Club"},
+    {"Lefebvre-Desmarais de Montigny", "Anne-Sophie", "Société d'Escrime de Paris Rive Gauche"},
+    {"Rasmussen-Østergaard", "Karoline Sofie", "Københavns Fægteklub af 1885"},
+    {"Gonçalves Ferreira da Silva", "Maria João", "Associação Académica de Coimbra Esgrima"},
+    {"Novotná-Svobodová", "Kristýna", "Vysokoškolský sportovní klub Praha"},
+    {"Richardson-Whitaker", "Elizabeth Anne", "Bay Area Fencing and Modern Pentathlon Club"},
+    {"Lindqvist-Gyllenhammar", "Ebba Charlotta",
+     "Göteborgs Fäktklubb och Akademiska Fäktföreningen"},
+    {"Papadopoulou-Konstantinidou", "Aikaterini", "Athletic Fencing Club of Thessaloniki"},
+    {"Haugland-Christophersen", "Ingeborg Marie", "Oslo Fekteklubb og Bærum Fekteklubb"},
+    {"Vandenbroucke-Vermeulen", "Anne-Catherine", "Koninklijke Schermkring Sint-Michiel Gent"},
+}};
+
 constexpr std::int32_t kPoolBoutMs = 3 * 60 * 1000;
 constexpr int kPoolBoutTouches = 5;
 
@@ -73,15 +101,24 @@ std::int16_t I16(int value) {
     return static_cast<std::int16_t>(value);
 }
 
+// The name every sheet window shows: the family name in capitals, then the given names.
+std::string DisplayNameOf(std::string_view lastName, std::string_view firstName) {
+    return UpperCase(lastName) + " " + std::string(firstName);
+}
+
+std::string ClubInfoOf(std::string_view club, std::string_view countryCode) {
+    return std::string(club) + " (" + std::string(countryCode) + ")";
+}
+
 FencerEntry EntryFor(const SampleFencer& f, int number) {
     FencerEntry e;
     e.LastName = f.LastName;
     e.FirstName = f.FirstName;
     e.MiddleName = f.MiddleName;
-    e.DisplayName = UpperCase(f.LastName) + " " + f.FirstName;
+    e.DisplayName = DisplayNameOf(f.LastName, f.FirstName);
     e.CountryCode = f.CountryCode;
     e.CountryInfo = std::string(f.CountryCode) + " - " + f.Country;
-    e.ClubInfo = std::string(f.ClubName) + " (" + f.CountryCode + ")";
+    e.ClubInfo = ClubInfoOf(f.ClubName, f.CountryCode);
     e.ClubName = f.ClubName;
     e.FencerID = std::to_string(104200 + 37 * number);
     return e;
@@ -467,6 +504,20 @@ bool RecordTeamBout(ScoreSheetState& sheet, int firstScore, int secondScore) {
     h.TeamRound = I16(round + 1);
     h.ClockMs = kPoolBoutMs;
     return true;
+}
+
+void UseLongestNames(ScoreSheetState& sheet) {
+    for (int n = 1; n <= FencerList::kSeats; ++n) {
+        FencerEntry& e = sheet.FencerList.Entry(n);
+        if (e.Absent != 0 || e.DisplayName.empty()) continue;
+        const LongestName& longest = kLongestNames[static_cast<std::size_t>(n - 1)];
+        e.LastName = longest.LastName;
+        e.FirstName = longest.FirstName;
+        e.MiddleName.clear();
+        e.DisplayName = DisplayNameOf(longest.LastName, longest.FirstName);
+        e.ClubName = longest.ClubName;
+        e.ClubInfo = ClubInfoOf(e.ClubName, e.CountryCode);
+    }
 }
 
 }  // namespace vek

@@ -41,6 +41,11 @@ ScoreSheetState SampleTable(int size);
 // such match or a fencer of it is still unknown.
 bool RecordTableMatch(ScoreSheetState& sheet, int match, int firstTotal, int secondTotal);
 
+// Gives every fencer of the sheet the longest names and club a desk meets, seat by seat (family
+// names of several words with particles and hyphens, two given names, clubs of many words);
+// the countries, numbers, byes and results stay as they are.
+void UseLongestNames(ScoreSheetState& sheet);
+
 // A team match of two teams of three with reserves, in format `matchType`
 // (`MatchTypes::Relay` or `MatchTypes::BestFiveOfNine`; other values give the relay), with the
 // first four relay bouts fenced and the standard relay order.

@@ -20,10 +20,18 @@ DemoRunner::DemoRunner(DemoScript& script, ClientHub& hub, double speed, QObject
 void DemoRunner::Start() {
     elapsed_.start();
     loopStartMs_ = 0;
+    TakeLoop();
+    SendDue();
+}
+
+void DemoRunner::TakeLoop() {
     loop_ = script_.NextLoop();
     next_ = 0;
     emit LoopStarted(script_.LoopsDone());
-    SendDue();
+    if (loop_.SheetNumber != sheetNumber_) {
+        sheetNumber_ = loop_.SheetNumber;
+        emit SheetStarted(sheetNumber_, QString::fromStdString(loop_.SheetName));
+    }
 }
 
 void DemoRunner::SendDue() {
@@ -32,9 +40,7 @@ void DemoRunner::SendDue() {
     while (true) {
         if (next_ >= loop_.Steps.size()) {
             loopStartMs_ += std::max(loop_.LengthMs, 1.0);
-            loop_ = script_.NextLoop();
-            next_ = 0;
-            emit LoopStarted(script_.LoopsDone());
+            TakeLoop();
         }
         const DemoStep& step = loop_.Steps[next_];
         const double due = loopStartMs_ + step.AtMs;

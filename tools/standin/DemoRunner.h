@@ -26,9 +26,13 @@ public:
 
 signals:
     void LoopStarted(int loop);
+    // The loop just started fences on another sheet than the one before: its number since the
+    // start and what it is (`DemoLoop`).
+    void SheetStarted(int number, QString name);
     void SheetWritten(QString path, bool written);
 
 private:
+    void TakeLoop();
     void SendDue();
     void Send(const DemoStep& step);
     // A client that joins mid-bout gets the last identity, status, clock, sheet and rest
@@ -43,6 +47,7 @@ private:
     DemoLoop loop_;
     double loopStartMs_ = 0;
     std::size_t next_ = 0;
+    int sheetNumber_ = 0;  // of the loop in play
     std::map<std::uint8_t, std::vector<std::uint8_t>> latest_;
     int sent_ = 0;
 };

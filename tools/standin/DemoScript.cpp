@@ -33,6 +33,7 @@ constexpr double kLampMs = 1500;
 constexpr double kQuickLampMs = 700;  // in the table and team bouts
 constexpr int kBoutMs = 3 * 60'000;   // a table or relay bout
 constexpr int kTableMatches = 7;
+constexpr int kTableOf16Matches = 8;  // its first round: the table of 8 goes on from it
 constexpr int kRelayBouts = 9;
 constexpr int kPeriodMs = 60'000;
 constexpr int kShortPeriodMs = 30'000;
@@ -87,7 +88,12 @@ public:
 
     LiveBout Bout;
 
-    DemoLoop Take() { return DemoLoop{std::move(steps_), now_}; }
+    DemoLoop Take() {
+        DemoLoop loop;
+        loop.Steps = std::move(steps_);
+        loop.LengthMs = now_;
+        return loop;
+    }
     void Wait(double ms) { now_ += ms; }
 
     void Send(std::vector<std::uint8_t> message) {
@@ -396,11 +402,13 @@ void StartBout(LoopBuilder& b) {
     b.Wait(1000);
 }
 
-// The next match of the table of 8. False when none is left to fence.
+// The next match of the table in use (of 8 or of 16). False when none is left to fence.
 bool TableLoop(LoopBuilder& b, ScoreSheetState& table, const LoopAt& at) {
-    const int number = table.SheetHeader.NextMatch8;
-    if (number < 1 || number > kTableMatches) return false;
-    TableMatch& match = table.TableOf8[static_cast<std::size_t>(number)];
+    const bool of16 = table.SheetHeader.TableSize == 16;
+    const int number = of16 ? table.SheetHeader.NextMatch16 : table.SheetHeader.NextMatch8;
+    if (number < 1 || number > (of16 ? kTableOf16Matches : kTableMatches)) return false;
+    TableMatch& match = of16 ? table.TableOf16[static_cast<std::size_t>(number)]
+                             : table.TableOf8[static_cast<std::size_t>(number)];
     const bool bestOfThree = table.SheetHeader.MatchType == MatchTypes::BestTwoOfThree;
 
     // The first fencer on the left, as the table's lower row.
@@ -531,8 +539,14 @@ SideIdentity DemoFencerSide(const ScoreSheetState& sheet, int seat, const DemoFo
     return SideOf(sheet, seat, folder, true);
 }
 
-ScoreSheetState DemoPool(const std::string& stripText) {
-    ScoreSheetState sheet = SamplePool(kPoolSize);
+ScoreSheetState DemoPool(const std::string& stripText, int size) {
+    ScoreSheetState sheet = SamplePool(size);
+    sheet.SheetHeader.StripNumber = stripText;
+    return sheet;
+}
+
+ScoreSheetState DemoTableOf16(const std::string& stripText) {
+    ScoreSheetState sheet = SampleTable(16);
     sheet.SheetHeader.StripNumber = stripText;
     return sheet;
 }
@@ -568,14 +582,64 @@ ScoreSheetState DemoTeam(const std::string& stripText) {
     return sheet;
 }
 
+std::string DemoSheetName(const ScoreSheetState& sheet) {
+    const SheetHeader& h = sheet.SheetHeader;
+    switch (h.SheetKind) {
+        case SheetKinds::Pool:
+            return "pool of " + std::to_string(h.FencerCount);
+        case SheetKinds::Table:
+            return "table of " + std::to_string(h.TableSize == 16 ? 16 : 8) +
+                   (h.MatchType == MatchTypes::BestTwoOfThree ? ", Best 2 of 3" : "");
+        case SheetKinds::Team:
+            return h.MatchType == MatchTypes::BestFiveOfNine ? "team match, Best 5 of 9"
+                                                             : "team relay";
+        default:
+            return "sheet";
+    }
+}
+
 DemoScript::DemoScript(DemoScriptConfig config, DemoFolder folder)
-    : config_(std::move(config)), folder_(std::move(folder)), sheet_(DemoPool(config_.StripText)) {}
+    : config_(std::move(config)), folder_(std::move(folder)), sheet_(MakeSheet(Round().front())) {}
+
+std::span<const DemoRoundSheet> DemoScript::Round() const {
+    if (config_.Day) return kDemoDay;
+    return kDemoRound;
+}
+
+ScoreSheetState DemoScript::MakeSheet(const DemoRoundSheet& kind) const {
+    ScoreSheetState sheet;
+    switch (kind.Stage) {
+        case DemoStage::Pool:
+            sheet = DemoPool(config_.StripText, kind.Size);
+            break;
+        case DemoStage::Table:
+            // "Best 2 of 3" one time round, plain the next.
+            sheet = kind.Size == 16 ? DemoTableOf16(config_.StripText)
+                                    : DemoTable(config_.StripText, rounds_ % 2 == 1);
+            break;
+        case DemoStage::Team:
+            sheet = DemoTeam(config_.StripText);
+            break;
+    }
+    if (config_.LongNames) UseLongestNames(sheet);
+    return sheet;
+}
+
+ScoreSheetState DemoScript::PicturedPool() const {
+    DemoRoundSheet largest;
+    for (const DemoRoundSheet& kind : Round()) {
+        if (kind.Stage == DemoStage::Pool && kind.Size >= largest.Size) largest = kind;
+    }
+    return MakeSheet(largest);
+}
 
 DemoLoop DemoScript::NextLoop() {
     LoopBuilder b(config_.Rate);
     const LoopAt at{folder_, config_.StripNumber, loops_, rounds_, poolBouts_};
+    const int sheetNumber = sheetNumber_;
+    std::string sheetName = DemoSheetName(sheet_);
     bool fenced = false;
-    switch (stage_) {
+    switch (Stage()) {
         case DemoStage::Pool:
             fenced = PoolLoop(b, sheet_, at);
             break;
@@ -588,35 +652,42 @@ DemoLoop DemoScript::NextLoop() {
     }
     ++loops_;
     MoveOn(fenced);
-    return b.Take();
+    DemoLoop loop = b.Take();
+    loop.SheetNumber = sheetNumber;
+    loop.SheetName = std::move(sheetName);
+    return loop;
 }
 
-// After a loop: on to the table once the pool has had its bouts, to the team once the table
-// has its winner, and to a fresh pool once the relay is over.
+// After a loop: on to the next sheet of the round once this one has had its bouts or has
+// none left (a pool without a bout to fence, a table with its final fenced, a relay with its
+// nine bouts), and from the last sheet to a fresh first one.
 void DemoScript::MoveOn(bool fenced) {
-    switch (stage_) {
+    const DemoRoundSheet& here = Round()[sheetIndex_];
+    if (fenced && here.Stage == DemoStage::Pool) ++poolBouts_;
+    ++boutsHere_;
+    bool more = fenced && (here.Bouts == 0 || boutsHere_ < here.Bouts);
+    switch (here.Stage) {
         case DemoStage::Pool:
-            if (fenced) ++poolBouts_;
-            if (++poolBoutsHere_ >= kDemoPoolBouts || !HasBoutToFence(sheet_)) {
-                stage_ = DemoStage::Table;
-                sheet_ = DemoTable(config_.StripText, rounds_ % 2 == 1);
-            }
+            more = more && HasBoutToFence(sheet_);
             break;
-        case DemoStage::Table:
-            if (!fenced || sheet_.SheetHeader.NextMatch8 > kTableMatches) {
-                stage_ = DemoStage::Team;
-                sheet_ = DemoTeam(config_.StripText);
-            }
+        case DemoStage::Table: {
+            const SheetHeader& h = sheet_.SheetHeader;
+            more = more && (h.TableSize == 16 ? h.NextMatch16 <= kTableOf16Matches
+                                              : h.NextMatch8 <= kTableMatches);
             break;
+        }
         case DemoStage::Team:
-            if (!fenced || sheet_.SheetHeader.TeamRound > kRelayBouts) {
-                stage_ = DemoStage::Pool;
-                sheet_ = DemoPool(config_.StripText);
-                poolBoutsHere_ = 0;
-                ++rounds_;
-            }
+            more = more && sheet_.SheetHeader.TeamRound <= kRelayBouts;
             break;
     }
+    if (more) return;
+    if (++sheetIndex_ == Round().size()) {
+        sheetIndex_ = 0;
+        ++rounds_;
+    }
+    sheet_ = MakeSheet(Round()[sheetIndex_]);
+    boutsHere_ = 0;
+    ++sheetNumber_;
 }
 
 }  // namespace vek

@@ -44,6 +44,9 @@ bool OptionFits(const std::string& option, StandInMode mode) {
     }
     if (option == "--seed") return in({M::Soak, M::Chaos, M::Flap});
     if (option == "--pace") return in({M::Replay});
+    if (option == "--day" || option == "--long-names" || option == "--speed") {
+        return in({M::Demo});
+    }
     if (option == "--lamp-every" || option == "--pool" || option == "--clock-from") {
         return in({M::Feed});
     }
@@ -66,7 +69,7 @@ bool IsIPv4(const std::string& text) {
 }  // namespace
 
 std::string StandInUsage() {
-    return R"(Usage: vek-scoring-machine [demo] [options]
+    return R"(Usage: vek-scoring-machine [demo] [--day] [--long-names] [--speed N] [options]
   or:  vek-scoring-machine replay FILE [--rate N | --pace recorded|fast] [options]
   or:  vek-scoring-machine record FILE [--seconds N] [options]
   or:  vek-scoring-machine soak [--count N] [--rate N] [--seed N] [--final-only] [options]
@@ -81,9 +84,16 @@ strip's announcement port (UDP 65536 - 2n for strip number n) and serves the bou
 stream on the strip's TCP port (65537 - 2n) to every client that connects.
 
 Commands:
-  demo           a scripted bout that loops until stopped: clock, touches, scores, cards,
+  demo           scripted bouts that loop until stopped: clock, touches, scores, cards,
                  priority, rest periods, side swap, match counters, team rounds, fencer
-                 pictures and a pool sheet rewritten after each bout (the default)
+                 pictures, and the strip's score sheet rewritten and announced as each
+                 bout begins and ends (the default): a bout of a pool of 8, the
+                 semi-finals and final of a table of 8 ("Best 2 of 3" one time round, one
+                 bout to 15 the next), the nine bouts of a team relay, and round again.
+                 With --day, a day at the desk of the strip instead: a pool of 8, a pool
+                 of 16, a table of 16, a table of 8 and a team relay, each a few bouts,
+                 and round again. Each change of sheet is said as "sheet N: WHAT"
+                 ("sheet 2: pool of 16").
   replay FILE    serves the bytes of FILE as they stand, one message at a time, to each
                  client from its start; when the file is through the connection stays open
                  and idle (the replay ends for that client, it does not loop). A black-box
@@ -130,6 +140,9 @@ Options:
   --strips LIST      demo: serve many strips, each its own bout and score sheet: numbers,
                      ranges and pod labels separated by commas (1-20,B3); not with --strip
                      or --also-strip
+  --day              demo: a day at the desk of the strip (see demo above)
+  --long-names       demo: every fencer with the longest names and clubs a desk meets
+  --speed N          demo: plays N times faster than real time (default 1, above 0)
   --host ADDR        IPv4 address announced and listened on (default 127.0.0.1)
   --to ADDR          send announcements to ADDR (default 127.0.0.1)
   --broadcast        send announcements to the broadcast address 255.255.255.255
@@ -193,6 +206,9 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
         }
         if (arg == "--broadcast") {
             options.Broadcast = true;
+        } else if (arg == "--day" || arg == "--long-names") {
+            (arg == "--day" ? options.Day : options.LongNames) = true;
+            given.insert(arg);
         } else if (arg == "--windows-paths") {
             options.WindowsPaths = true;
         } else if (arg == "--final-only") {
@@ -241,6 +257,13 @@ std::variant<StandInOptions, OptionsError> ParseStandInOptions(
             const std::optional<double> n = ReadNumber(*v);
             if (!n || *n < 0) return OptionsError{arg + ": not a number of 0 or more: " + *v};
             options.Linger = *n;
+            given.insert(arg);
+        } else if (arg == "--speed") {
+            const std::optional<std::string> v = value();
+            if (!v) return OptionsError{arg + " needs a value"};
+            const std::optional<double> n = ReadNumber(*v);
+            if (!n || *n <= 0) return OptionsError{arg + ": not a number above 0: " + *v};
+            options.Speed = *n;
             given.insert(arg);
         } else if (arg == "--also-strip") {
             const std::optional<std::string> v = value();

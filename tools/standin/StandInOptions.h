@@ -59,6 +59,10 @@ struct StandInOptions {
     // demo --strips: every strip its own bout, announcer and server; the first is also in
     // `Strip`, `StripNumber` and the ports.
     std::vector<ListedStrip> Strips;
+    // demo
+    bool Day = false;        // a day at the desk rather than the demo's round
+    bool LongNames = false;  // the longest names a desk meets
+    double Speed = 1;        // times faster than real time (above 0)
 
     // soak
     std::uint64_t Count = 1'000'000;  // messages of the day

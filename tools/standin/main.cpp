@@ -150,13 +150,17 @@ int RunDemo(QGuiApplication& app, const StandInOptions& o) {
     std::vector<std::unique_ptr<DemoStrip>> demos;
     for (const StandInOptions& one : DemoStrips(o)) {
         auto demo = std::make_unique<DemoStrip>();
-        demo->Script = std::make_unique<vek::DemoScript>(
-            vek::DemoScriptConfig{one.Rate, one.StripNumber, one.Strip},
-            vek::DemoFolder(one.Data, one.WindowsPaths));
+        demo->Script =
+            std::make_unique<vek::DemoScript>(vek::DemoScriptConfig{.Rate = one.Rate,
+                                                                    .StripNumber = one.StripNumber,
+                                                                    .StripText = one.Strip,
+                                                                    .Day = one.Day,
+                                                                    .LongNames = one.LongNames},
+                                              vek::DemoFolder(one.Data, one.WindowsPaths));
         // The strips share the pictures; each has a score sheet of its own.
         if (demos.empty()) {
             for (const std::string& failed :
-                 vek::WriteDemoPictures(demo->Script->Folder(), demo->Script->Sheet())) {
+                 vek::WriteDemoPictures(demo->Script->Folder(), demo->Script->PicturedPool())) {
                 Say("could not write " + QString::fromStdString(failed));
             }
             Say("data folder " + QString::fromStdString(demo->Script->Folder().Local().string()));
@@ -165,9 +169,14 @@ int RunDemo(QGuiApplication& app, const StandInOptions& o) {
             many ? QString("strip \"%1\": ").arg(QString::fromStdString(one.Strip)) : QString();
         demo->Serving.ClientPrefix = strip;
         if (!demo->Serving.Start(one)) return 1;
-        demo->Runner = std::make_unique<vek::DemoRunner>(*demo->Script, demo->Serving.Hub);
+        demo->Runner =
+            std::make_unique<vek::DemoRunner>(*demo->Script, demo->Serving.Hub, one.Speed);
         QObject::connect(demo->Runner.get(), &vek::DemoRunner::LoopStarted,
                          [strip](int loop) { Say(strip + QString("demo bout %1").arg(loop)); });
+        QObject::connect(demo->Runner.get(), &vek::DemoRunner::SheetStarted,
+                         [strip](int number, const QString& name) {
+                             Say(strip + QString("sheet %1: %2").arg(number).arg(name));
+                         });
         QObject::connect(demo->Runner.get(), &vek::DemoRunner::SheetWritten,
                          [](const QString& path, bool ok) {
                              if (!ok) Say("could not write the score sheet " + path);
