@@ -8,9 +8,9 @@
 #include <string>
 
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
+#include "tests/scoreboard_app/StandInStrip.h"
 #include "tests/scoreboard_app/TestScoreboard.h"
 #include "tests/support/WaitUntil.h"
-#include "tools/standin/Announcer.h"
 #include "tools/standin/ClientHub.h"
 #include "tools/standin/DemoPictures.h"
 #include "tools/standin/DemoRunner.h"
@@ -19,33 +19,26 @@
 namespace vek {
 namespace {
 
-using testing::FreeUdpPort;
 using testing::ScoreboardDesktop;
+using testing::StandInStrip;
 using testing::TestScoreboard;
 using testing::WaitUntil;
 
-constexpr const char* kStripText = "B3";
-constexpr int kStrip = 140;  // (B − A) × 10 + 3 + 127
+constexpr const char* kStripText = testing::kStandInStripText;
+constexpr int kStrip = testing::kStandInStrip;
 // A round of the demo (pool, table, team) takes a few minutes; this plays it in seconds.
 constexpr double kSpeed = 40;
 constexpr int kStageMs = 15'000;
 
 TEST(ScoreboardDemoTest, ShowsThePoolThenTheTableThenTheTeamWithTheLiveBoxFollowingTheBout) {
     TestApp();
-    ClientHub hub;
-    ASSERT_TRUE(hub.Listen(QHostAddress::LocalHost, 0));
-    const std::uint16_t announcementPort = FreeUdpPort();
+    StandInStrip strip;
     TestScoreboard sb(
         ScoreboardDesktop{.screen = {0, 0, 1920, 1080}, .sheetLayouts = ScoreboardSheetLayouts()},
-        StripPortMap::Listed({{kStrip, {announcementPort, hub.Port()}}}));
+        strip.Ports());
     sb.Main().Start();
-    sb.Main().SelectStrip(kStripText);
-    sb.Control().Click("cmdNetConnect");
-    Announcer announcer(QHostAddress::LocalHost, QHostAddress::LocalHost, announcementPort);
-    announcer.Start(20);
-    int greeted = 0;
-    QObject::connect(&hub, &ClientHub::ClientGreeted, [&] { ++greeted; });
-    ASSERT_TRUE(WaitUntil([&] { return greeted == 1; }));
+    ASSERT_TRUE(strip.Connect(sb));
+    ClientHub& hub = strip.stand.hub;
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -26,6 +26,7 @@ namespace {
 using testing::CountingHub;
 using testing::FreeUdpPort;
 using testing::ScoreboardDesktop;
+using testing::ShownSheetWindows;
 using testing::TestScoreboard;
 using testing::UdpPortFree;
 using testing::WaitUntil;
@@ -315,16 +316,6 @@ TEST_F(ScoreboardLinkTest, TheStripsScoreSheetShowsItsPoolWithTheLiveBoxInOrBesi
         EXPECT_EQ(box.Element("fraBox").Caption(), "Vek-TV Strip #??");
         ASSERT_TRUE(WaitUntil([&] { return stand->left == 1; }));
     }
-}
-
-// The names of the sheet windows shown, of the five.
-std::vector<std::string> ShownSheetWindows(ScoreboardMain& main) {
-    std::vector<std::string> shown;
-    for (SheetSlot slot : kSheetSlots) {
-        const Form* window = main.Sheets().Window(slot);
-        if (window != nullptr && window->Visible()) shown.push_back(window->Name());
-    }
-    return shown;
 }
 
 // A strip's sheet that changes kind or size takes the place of the one before: only the window

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QUdpSocket>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,6 @@
 #include "base/Version.h"
 #include "scoreboard/app/ScoreboardOptions.h"
 #include "scoreboard/app/ScoreboardSheetLayouts.h"
-#include "scoreboard/loader/ShownSheetJson.h"
 #include "scoreboard/shell/LiveBoxLayout.h"
 #include "scoreboard/shell/SheetWindowCommands.h"
 #include "sheets/SheetWriter.h"
@@ -23,6 +21,7 @@ namespace vek {
 namespace {
 
 using testing::ScoreboardDesktop;
+using testing::ShownDifferently;
 using testing::TestScoreboard;
 
 constexpr int kEnterKey = 13;
@@ -245,21 +244,6 @@ TEST(ScoreboardStartTest, DoneClosesTheLinkAndShowControlsTurnsTheControlWindowO
         pool->KeyPress('X');
         EXPECT_EQ(scoreboard.Ends(), 1);
     }
-}
-
-// The elements two sheet windows show differently, each as "name: shown in a / shown in b".
-std::vector<std::string> ShownDifferently(const Form& a, const Form& b) {
-    const auto shownA = nlohmann::json::parse(ShownSheetJson(&a))["elements"];
-    const auto shownB = nlohmann::json::parse(ShownSheetJson(&b))["elements"];
-    std::vector<std::string> differences;
-    for (const auto& [name, shown] : shownA.items()) {
-        const auto other = shownB.find(name);
-        if (other == shownB.end() || *other != shown) {
-            differences.push_back(name + ": " + shown.dump() + " / " +
-                                  (other == shownB.end() ? "missing" : other->dump()));
-        }
-    }
-    return differences;
 }
 
 // A sheet window closed with its close box comes back on its next use as a newly made one:

@@ -1,16 +1,19 @@
 // A whole scoreboard in the test process, without views, in a folder of its own, on a desktop
-// of stand-ins, with ports of its own for its strips and a file dialog the test answers.
+// of stand-ins, with ports of its own for its strips and a file dialog the test answers; and
+// what its sheet windows show.
 #pragma once
 
 #include <QTemporaryDir>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "link/StripLabels.h"
 #include "scoreboard/app/ScoreboardMain.h"
+#include "scoreboard/loader/ShownSheetJson.h"
 #include "tests/support/DesktopStandIns.h"
 #include "tests/support/FreePorts.h"
 #include "tests/support/QtTestApp.h"
@@ -92,5 +95,30 @@ private:
     int ends_ = 0;
     std::unique_ptr<ScoreboardMain> main_;
 };
+
+// The names of the sheet windows shown, of the five.
+inline std::vector<std::string> ShownSheetWindows(ScoreboardMain& main) {
+    std::vector<std::string> shown;
+    for (SheetSlot slot : kSheetSlots) {
+        const Form* window = main.Sheets().Window(slot);
+        if (window != nullptr && window->Visible()) shown.push_back(window->Name());
+    }
+    return shown;
+}
+
+// The elements two sheet windows show differently, each as "name: shown in a / shown in b".
+inline std::vector<std::string> ShownDifferently(const Form& a, const Form& b) {
+    const auto shownA = nlohmann::json::parse(ShownSheetJson(&a))["elements"];
+    const auto shownB = nlohmann::json::parse(ShownSheetJson(&b))["elements"];
+    std::vector<std::string> differences;
+    for (const auto& [name, shown] : shownA.items()) {
+        const auto other = shownB.find(name);
+        if (other == shownB.end() || *other != shown) {
+            differences.push_back(name + ": " + shown.dump() + " / " +
+                                  (other == shownB.end() ? "missing" : other->dump()));
+        }
+    }
+    return differences;
+}
 
 }  // namespace vek::testing
