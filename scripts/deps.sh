@@ -8,7 +8,7 @@ packages=(
     libsdl2-dev libftdi1-dev libasound2-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev zlib1g-dev
     mosquitto mosquitto-clients libmosquitto-dev python3
-    fonts-liberation xvfb xauth x11-apps imagemagick openbox tint2
+    fonts-liberation xvfb xauth x11-apps x11-utils imagemagick openbox tint2
     qt6-httpserver-dev qt6-websockets-dev
     qt6-svg-dev help2man lintian desktop-file-utils dpkg-dev systemd
     chromium

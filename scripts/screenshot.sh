@@ -7,7 +7,8 @@
 #   ./scripts/screenshot.sh repeater|scoreboard [--size WxH] [PNG]
 #       one screen (default PNG build/screenshots/PROGRAM-WxH.png)
 #   --all          the screens of the program's usual sizes
-#   --long-names   the longest names and clubs a board meets, instead of the usual ones
+#   --long-names   the longest names and clubs a board meets (the stand-in's --long-names),
+#                  on the pool sheet and in the bout, instead of the usual ones
 #   --panel        a desktop panel (tint2) on the display as well, to see the repeater's board
 #                  cover it while it runs
 # VEK_BUILD_DIR picks another build folder (default build). Strip 1 must be free: stop the
@@ -16,6 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/build.sh
 . scripts/lib/programs.sh
+. scripts/lib/display.sh
 script_name=screenshot
 
 program=${1:-}
@@ -31,7 +33,7 @@ case $program in
         all=("${usual[@]}")
         ;;
     *)
-        sed -n '2,14p' "$0"
+        sed -n '2,15p' "$0"
         exit 2
         ;;
 esac
@@ -44,13 +46,9 @@ sizes=()
 out=
 while (($#)); do
     case $1 in
-        --size)
-            sizes+=("${2:?--size needs WxH}")
-            shift 2
-            ;;
-        --size=*)
-            sizes+=("${1#--size=}")
-            shift
+        --size | --size=*)
+            size_option "$@"
+            shift "$taken"
             ;;
         --all)
             sizes+=("${all[@]}")
@@ -65,7 +63,7 @@ while (($#)); do
             shift
             ;;
         -h | --help)
-            sed -n '2,14p' "$0"
+            sed -n '2,15p' "$0"
             exit 0
             ;;
         *)
@@ -75,12 +73,7 @@ while (($#)); do
     esac
 done
 ((${#sizes[@]})) || sizes=("${usual[@]}")
-for size in "${sizes[@]}"; do
-    if [[ ! $size =~ ^[0-9]+x[0-9]+$ ]]; then
-        echo "screenshot: a size is WIDTHxHEIGHT, not '$size'" >&2
-        exit 2
-    fi
-done
+check_sizes "${sizes[@]}"
 if [ -n "$out" ] && ((${#sizes[@]} > 1)); then
     echo "screenshot: one PNG name goes with one size" >&2
     exit 2
@@ -97,12 +90,16 @@ trap stop EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-build_missing "$binary" vek-scoring-machine
+build_missing "$binary" vek-scoring-machine vek-decode
 
-# The demo's pictures and pool sheet: the stand-in writes them into its data folder as it
-# starts, and the sheet as the first bout begins. Served on a strip no client listens for.
+# The demo's pictures and pool sheet (with the longest names when asked): the stand-in writes
+# them into its data folder as it starts, and the sheet as the first bout begins. Served on a
+# strip no client listens for.
 data=$work/VekTVdata
-"$build/bin/vek-scoring-machine" demo --data "$data" --strip 127 2>"$work/pictures.log" &
+names=()
+((long_names)) && names=(--long-names)
+"$build/bin/vek-scoring-machine" demo "${names[@]}" --data "$data" --strip 127 \
+    2>"$work/pictures.log" &
 pictures=$!
 pids+=("$pictures")
 wait_for "[ -s '$data/strip127.veks' ]" 20
@@ -116,26 +113,27 @@ wire() {
     printf "\\x$(printf %02x $((n & 255)))\\x$(printf %02x $((n >> 8 & 255)))\\x00\\x00"
     printf '%s' "$1" | iconv -f UTF-8 -t CP1252
 }
-side() {  # name, country, club, seat, country code
-    wire "$1"
-    wire "$2"
-    wire "$3"
-    wire "$data/pix/photo-$4.jpg"
-    wire "$data/pix/flag-$5.bmp"
-    wire "$data/pix/club-$4.png"
+# The fencer of the pool sheet at a seat: name, country, club, its photo, flag and club logo.
+side() {
+    local fields
+    mapfile -t fields < <("$build/bin/vek-decode" sheet "$data/strip127.veks" |
+        python3 -c 'import json, sys
+seat = json.load(sys.stdin)["FencerList"][int(sys.argv[1]) - 1]
+print(seat["DisplayName"], seat["CountryCode"], seat["ClubName"], sep="\n")' "$1")
+    ((${#fields[@]} == 3)) || fail "no fencer at seat $1 of the pool sheet"
+    wire "${fields[0]}"
+    wire "${fields[1]}"
+    wire "${fields[2]}"
+    wire "$data/pix/photo-$1.jpg"
+    wire "$data/pix/flag-${fields[1]}.bmp"
+    wire "$data/pix/club-$1.png"
 }
 stream=$work/moment.bin
 {
     printf '\x01\x00\x00\x00\x00' # identity: an individual bout
     wire "$data/pix/logo.jpg"
-    if ((long_names)); then
-        side "KOWALCZYK-WIERZBICKA Anna" "POL" "Akademicki Zwiazek Sportowy Warszawa" 1 GER
-        side "VAN DER BERGHE-DE LA TOUR D'AUVERGNE Marie" "BEL" \
-            "Cercle d'Escrime Saint-Maur-des-Fossés" 3 FRA
-    else
-        side "MÜLLER Jonas" "GER" "Fechtclub Bonn" 1 GER
-        side "LAURENT Mathis" "FRA" "Cercle d'Escrime de Lyon" 3 FRA
-    fi
+    side 1
+    side 3
     # status: clock white, sound on, yellow card right; 3 periods; 4:2; epee; no sound
     printf '\x02\x00\x43\x03\x04\x02\x00\x00\x01\xff\x00'
     # clock: 2:17, period 2, scoring armed, no sound, no non-combativity
@@ -150,28 +148,12 @@ stream=$work/moment.bin
 # One screen: a display of that size, the stand-in replaying the stream, the program, and the
 # picture of the whole screen once the last message was served and painted.
 shoot() {
-    local size=$1 png=$2 display=99 own=()
-    while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-        display=$((display + 1))
-    done
-    mkdir -p "$(dirname "$png")"
-    Xvfb ":$display" -screen 0 "${size}x24" -br -nolisten tcp 2>"$work/xvfb.log" &
-    own+=($!)
-    pids+=($!)
-    wait_for "[ -e /tmp/.X11-unix/X$display ]" 10
+    local size=$1 png=$2 own=() desktop=()
     # The desk's windows are ordinary windows, seen with their frames as an operator sees
     # them; the board is seen with a window manager when asked to cover a panel.
-    if [ "$program" = scoreboard ] || ((panel)); then
-        DISPLAY=":$display" openbox >"$work/openbox.log" 2>&1 &
-        own+=($!)
-        pids+=($!)
-    fi
-    if ((panel)); then
-        DISPLAY=":$display" tint2 >"$work/tint2.log" 2>&1 &
-        own+=($!)
-        pids+=($!)
-    fi
-    if [ "$program" = scoreboard ] || ((panel)); then sleep 1; fi
+    if [ "$program" = scoreboard ] || ((panel)); then desktop+=(openbox); fi
+    if ((panel)); then desktop+=(tint2); fi
+    open_display "$size" "${desktop[@]}"
 
     : >"$work/standin.log"
     "$build/bin/vek-scoring-machine" replay "$stream" --strip 1 --rate 20 \
@@ -179,10 +161,10 @@ shoot() {
     own+=($!)
     pids+=($!)
     if [ "$program" = repeater ]; then
-        DISPLAY=":$display" QT_QPA_PLATFORM=xcb VEK_FIRST_PAINT_MARKER=1 \
+        DISPLAY=$display QT_QPA_PLATFORM=xcb VEK_FIRST_PAINT_MARKER=1 \
             "$build/bin/VekRepeater" 2>"$work/program.log" &
     else
-        DISPLAY=":$display" QT_QPA_PLATFORM=xcb \
+        DISPLAY=$display QT_QPA_PLATFORM=xcb \
             "$build/bin/VekScoreboard" --strip 1 --connect 2>"$work/program.log" &
     fi
     own+=($!)
@@ -195,13 +177,14 @@ shoot() {
     fi
     wait_for "grep -q 'has the whole stream' '$work/standin.log'" 30
     sleep 2
-    DISPLAY=":$display" import -window root "$png"
+    save_screen "$png"
     echo "$png"
     # The program, the stand-in and the display go before the next screen takes strip 1.
     for ((i = ${#own[@]} - 1; i >= 0; i--)); do
         kill -TERM "${own[i]}" 2>/dev/null || true
         wait "${own[i]}" 2>/dev/null || true
     done
+    close_display
 }
 
 for size in "${sizes[@]}"; do
