@@ -79,13 +79,15 @@ std::vector<std::string> MatchTextsShown(const Form& window) {
     return shown;
 }
 
-// Whether the desk has read `sent`: its kind, format and fencers are the desk's sheet's (each
-// sheet of the day has other fencers than the one before it).
+// Whether the desk has read `sent`: its kind, format, fencers and bout time are the desk's
+// sheet's. Each sheet of the day has other fencers than the one before it, and each
+// announcement of a sheet another bout time than the one before it (the bout's time as it
+// begins, then what was left of it once it is recorded).
 bool HasRead(ScoreboardMain& main, const ScoreSheetState& sent) {
-    const ScoreSheetState& read = main.Sheet();
-    return !main.Loader().Busy() && read.SheetHeader.SheetKind == sent.SheetHeader.SheetKind &&
-           read.SheetHeader.MatchType == sent.SheetHeader.MatchType &&
-           read.FencerList == sent.FencerList;
+    const SheetHeader& read = main.Sheet().SheetHeader;
+    return !main.Loader().Busy() && read.SheetKind == sent.SheetHeader.SheetKind &&
+           read.MatchType == sent.SheetHeader.MatchType &&
+           read.ClockMs == sent.SheetHeader.ClockMs && main.Sheet().FencerList == sent.FencerList;
 }
 
 // What the desk shows once it has read the first announcement of a sheet of the day.
@@ -141,8 +143,9 @@ TEST(DeskDayTest, EachChangeOfSheetShowsItsWindowAloneWithTheLiveBoxAndNothingOf
                   std::vector<std::string>{std::string(main.Sheets().NameOf(SheetSlot::Pool16))});
         ASSERT_TRUE(strip.Connect(sb));
 
-        // The day, its messages sent as fast as the desk reads them; at each change of sheet
-        // the test waits for the desk to have read the new sheet and looks at it.
+        // The day, its messages sent as fast as the desk reads them, each announcement of a
+        // sheet once the desk has read the one before; at each change of sheet the test looks
+        // at what the desk shows.
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         DemoScript script(
@@ -158,10 +161,13 @@ TEST(DeskDayTest, EachChangeOfSheetShowsItsWindowAloneWithTheLiveBoxAndNothingOf
                     ASSERT_TRUE(WriteScoreSheet(step.SheetPath, *step.Sheet));
                 }
                 strip.stand.hub.SendToAll(step.Message);
-                if (!step.Sheet || loop.SheetNumber == shown) continue;
+                if (!step.Sheet) continue;
+                const std::string sheet =
+                    "sheet " + std::to_string(loop.SheetNumber) + ": " + loop.SheetName;
+                ASSERT_TRUE(WaitUntil([&] { return HasRead(main, *step.Sheet); })) << sheet;
+                if (loop.SheetNumber == shown) continue;
                 shown = loop.SheetNumber;
-                SCOPED_TRACE("sheet " + std::to_string(shown) + ": " + loop.SheetName);
-                ASSERT_TRUE(WaitUntil([&] { return HasRead(main, *step.Sheet); }));
+                SCOPED_TRACE(sheet);
                 CheckTheDesk(sb, *step.Sheet, large);
             }
         }
