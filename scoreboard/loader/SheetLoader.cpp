@@ -234,6 +234,9 @@ void SheetLoader::ApplyFormatLabels() {
     for (SheetSlot table : {SheetSlot::Table8, SheetSlot::Table16}) {
         if (Form* window = parts_.windows.Window(table)) {
             window->Element("lblFormat").SetCaption(text);
+            // The fill showed the title before the format was written; a table loaded into a
+            // new window would show the format without it until the window was activated.
+            window->Element("lblFormatTitle").Show();
         }
     }
 }

@@ -324,7 +324,9 @@ std::string TableSheet::MatchText(bool secondWon) const {
 void TableSheet::ShowMatchTexts() {
     for (int size : {8, 16}) {
         for (int match = 1; match <= MatchesOf(size); ++match) {
-            Window(size).Element("Match" + std::to_string(match)).Hide();
+            Element text = Window(size).Element("Match" + std::to_string(match));
+            text.Hide();
+            text.SetText("");
         }
     }
     const SheetHeader& h = sheet_.SheetHeader;
