@@ -1,6 +1,9 @@
 // Reading the venue hub's options and configuration file.
 #include "hub/app/HubOptions.h"
 
+#include <QHostAddress>
+#include <QString>
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <functional>
@@ -29,6 +32,16 @@ strip when the scoring machine sends its announcements to the broadcast address.
   --mqtt-user USER         the broker's user name
   --mqtt-password-file FILE  the file whose first line is the broker's password
   --http-port PORT         the web view's port (default 8080)
+  --http-host ADDRESS      the address of this computer the web view listens on, such as
+                           192.168.1.10 (default: every interface)
+  --http-frame-ancestors SOURCES  the sites that may show the overlay inside a page of theirs
+                           (a video mixer's), as a Content-Security-Policy source list: *
+                           (default) any, 'none' none, or such as https://mixer.example.org;
+                           the overview and the board never
+  --http-feed-origins LIST the pages that may follow the strips live, separated by commas:
+                           self (the hub's own pages), none (clients that name no origin, as
+                           OBS's browser source), origins such as http://mixer.local:8000, or
+                           * for any page (default: self,none)
   --link-log FILE          append a line to FILE when a strip's link goes up or down, and the
                            count of messages applied every 2 seconds and on the way out
   --record DIR             keep everything each strip's scoring machine sends, with the time
@@ -50,6 +63,30 @@ std::string_view Trimmed(std::string_view text) {
     if (first == std::string_view::npos) return {};
     const auto last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
+}
+
+// A source list of a Content-Security-Policy header: nothing that ends the directive or the
+// header, no character a source never has.
+bool IsSourceList(std::string_view text) {
+    if (Trimmed(text).empty()) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view(" *:/.-_'[]").find(c) != std::string_view::npos;
+    });
+}
+
+// "self", "none", "*" or an origin: scheme, host and port, no path.
+bool IsFeedOrigin(std::string_view text) {
+    if (text == "self" || text == "none" || text == "*") return true;
+    const auto scheme = text.find("://");
+    if (scheme == std::string_view::npos ||
+        (text.substr(0, scheme) != "http" && text.substr(0, scheme) != "https"))
+        return false;
+    const std::string_view rest = text.substr(scheme + 3);
+    return !rest.empty() && std::all_of(rest.begin(), rest.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view(".-:[]").find(c) != std::string_view::npos;
+    });
 }
 
 std::optional<std::uint16_t> Port(const std::string& text) {
@@ -93,6 +130,33 @@ std::string Set(HubOptions& o, const std::string& key, const std::string& value)
         o.MqttPasswordFile = value;
     } else if (key == "http-port") {
         return port(o.HttpPort);
+    } else if (key == "http-host") {
+        if (QHostAddress(QString::fromStdString(value)).isNull())
+            return key + " needs an address such as 192.168.1.10, not \"" + value + "\"";
+        o.HttpHost = value;
+    } else if (key == "http-frame-ancestors") {
+        if (!IsSourceList(value)) {
+            std::string shown = value;  // one line, as every error is
+            std::replace_if(
+                shown.begin(), shown.end(), [](char c) { return c < ' '; }, '?');
+            return key + " needs sources such as * or https://mixer.example.org, not \"" + shown +
+                   "\"";
+        }
+        o.HttpFrameAncestors = value;
+    } else if (key == "http-feed-origins") {
+        o.HttpFeedOrigins.clear();
+        std::string_view rest = value;
+        while (!rest.empty()) {
+            const auto comma = rest.find(',');
+            const std::string_view origin = Trimmed(rest.substr(0, comma));
+            if (!IsFeedOrigin(origin))
+                return key +
+                       " needs self, none, * or origins such as http://mixer.local:8000, "
+                       "not \"" +
+                       std::string(origin) + "\"";
+            o.HttpFeedOrigins.emplace_back(origin);
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        }
     } else if (key == "link-log") {
         o.LinkLog = value;
     } else if (key == "record") {

@@ -22,6 +22,13 @@ struct HubOptions {
     std::string MqttUser;
     std::optional<std::filesystem::path> MqttPasswordFile;  // its first line is the password
     std::uint16_t HttpPort = 8080;
+    std::string HttpHost;  // the address the web view listens on ("": every interface)
+    // The sites that may show the overlay inside a page of theirs (a video mixer's), as a
+    // Content-Security-Policy source list.
+    std::string HttpFrameAncestors = "*";
+    // The pages that may open the feed: "self", "none" (clients that name no origin), origins
+    // such as "http://mixer.local:8000", or "*".
+    std::vector<std::string> HttpFeedOrigins = {"self", "none"};
     std::optional<std::filesystem::path> Config;
     std::optional<std::filesystem::path> LinkLog;  // records the links going up and down
     // The black box's folder (default: recordings in the data root); "off" records nothing.

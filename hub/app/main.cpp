@@ -1,6 +1,9 @@
 // vek-hub: follows every strip of a venue and publishes them.
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QLoggingCategory>
 #include <QTextStream>
 #include <fstream>
 #include <iostream>
@@ -59,6 +62,26 @@ std::optional<vek::MqttSettings> MqttSettingsOf(const vek::HubOptions& options) 
     return settings;
 }
 
+// What each strip holds open besides the web view's connections: its announcement socket, its
+// connection to the scoring machine, its broker client's socket and wake-up pair, its recording
+// and a sheet being read.
+constexpr std::uint64_t kFilesPerStrip = 8;
+
+// The web view's settings from the options; its connections within the limit of open files.
+vek::WebSettings WebSettingsOf(const vek::HubOptions& options, std::size_t strips) {
+    vek::WebSettings settings;
+    settings.overlayFrameAncestors = QByteArray::fromStdString(options.HttpFrameAncestors);
+    settings.feedOrigins.clear();
+    for (const std::string& origin : options.HttpFeedOrigins)
+        settings.feedOrigins.push_back(QByteArray::fromStdString(origin));
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
+        settings.limits.maxConnections =
+            vek::ConnectionsWithin(files.rlim_cur, kFilesPerStrip * strips);
+    }
+    return settings;
+}
+
 const char* BindText(vek::BindResult result) {
     return result == vek::BindResult::PortInUse ? "the port is held by another program"
                                                 : "the port could not be bound";
@@ -68,6 +91,9 @@ const char* BindText(vek::BindResult result) {
 
 int main(int argc, char* argv[]) {
     vek::KeepLargeBlocksMapped();
+    // Qt's HTTP server warns of every WebSocket request the hub refuses: anyone could fill the
+    // log with them.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.httpserver.warning=false"));
     // Ctrl+C and SIGTERM end the event loop, so that every strip is marked offline on the way
     // out rather than by its Last Will.
     vek::BlockStopSignals();
@@ -134,13 +160,18 @@ int main(int argc, char* argv[]) {
     std::cout << "publishing to the MQTT broker " << mqtt->host << ":" << mqtt->port << std::endl;
     // The publishers are observers of the hub too, made here from `options` and added before
     // the hub listens.
-    vek::HubWebServer web(clock);
-    if (web.Listen(QHostAddress::Any, options.HttpPort) == 0) {
-        std::cerr << "vek-hub: cannot serve the web view on port " << options.HttpPort << "\n";
+    vek::HubWebServer web(clock, WebSettingsOf(options, hub.Strips().size()));
+    const QHostAddress host = options.HttpHost.empty()
+                                  ? QHostAddress(QHostAddress::Any)
+                                  : QHostAddress(QString::fromStdString(options.HttpHost));
+    const std::string where = (options.HttpHost.empty() ? "every interface" : options.HttpHost) +
+                              " port " + std::to_string(options.HttpPort);
+    if (web.Listen(host, options.HttpPort) == 0) {
+        std::cerr << "vek-hub: cannot serve the web view on " << where << "\n";
         return 1;
     }
     hub.AddObserver(web);
-    std::cout << "web view on port " << options.HttpPort << std::endl;
+    std::cout << "web view on " << where << std::endl;
 
     const auto failures = hub.Listen();
     for (const auto& failure : failures) {

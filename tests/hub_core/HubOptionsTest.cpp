@@ -42,6 +42,11 @@ TEST(HubOptionsTest, ReadsEveryOptionInBothSpellings) {
                                  "pw",
                                  "--http-port",
                                  "8081",
+                                 "--http-host",
+                                 "192.168.1.10",
+                                 "--http-frame-ancestors",
+                                 "'self' https://mixer.example.org",
+                                 "--http-feed-origins=self, http://mixer.local:8000",
                                  "--link-log",
                                  "link.log",
                                  "--record",
@@ -56,6 +61,9 @@ TEST(HubOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.MqttUser, "hub");
     EXPECT_EQ(o.MqttPasswordFile, "pw");
     EXPECT_EQ(o.HttpPort, 8081);
+    EXPECT_EQ(o.HttpHost, "192.168.1.10");
+    EXPECT_EQ(o.HttpFrameAncestors, "'self' https://mixer.example.org");
+    EXPECT_EQ(o.HttpFeedOrigins, (std::vector<std::string>{"self", "http://mixer.local:8000"}));
     EXPECT_EQ(o.LinkLog, "link.log");
     EXPECT_EQ(o.Record, "/srv/box");
     EXPECT_EQ(o.RecordLimitMb, 100u);
@@ -65,6 +73,9 @@ TEST(HubOptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(defaults.MqttHost, "localhost");
     EXPECT_EQ(defaults.MqttPort, 1883);
     EXPECT_EQ(defaults.HttpPort, 8080);
+    EXPECT_EQ(defaults.HttpHost, "");  // every interface
+    EXPECT_EQ(defaults.HttpFrameAncestors, "*");
+    EXPECT_EQ(defaults.HttpFeedOrigins, (std::vector<std::string>{"self", "none"}));
     EXPECT_FALSE(defaults.Data || defaults.Names || defaults.MqttCaFile || defaults.Config ||
                  defaults.LinkLog || defaults.Record);
     EXPECT_EQ(defaults.RecordLimitMb, 4096u);
@@ -117,6 +128,9 @@ TEST(HubOptionsTest, ThePackagedConfigurationIsReadAsItStandsAndWithEverySetting
     EXPECT_EQ(o.MqttUser, "vek-hub");
     EXPECT_EQ(o.MqttPasswordFile, "/run/credentials/vek-hub.service/mqtt-password");
     EXPECT_EQ(o.HttpPort, 8080);
+    EXPECT_EQ(o.HttpHost, "0.0.0.0");
+    EXPECT_EQ(o.HttpFrameAncestors, "*");
+    EXPECT_EQ(o.HttpFeedOrigins, (std::vector<std::string>{"self", "none"}));
     EXPECT_EQ(o.Record, "/var/lib/vek-hub/recordings");
     EXPECT_EQ(o.RecordLimitMb, 4096u);
 }
@@ -140,6 +154,15 @@ TEST(HubOptionsTest, RefusesWhatItCannotUseInOneLine) {
         {{"--strips", "1", "--http-port", "http"}, "--http-port needs a port"},
         {{"--strips", "1", "--mqtt-port", "70000"}, "--mqtt-port needs a port"},
         {{"--strips", "1", "--mqtt-password", "secret"}, "no password"},
+        {{"--strips", "1", "--http-host", "hub.local"}, "--http-host needs an address"},
+        {{"--strips", "1", "--http-frame-ancestors", "*; script-src *"},
+         "--http-frame-ancestors needs sources"},
+        {{"--strips", "1", "--http-frame-ancestors", "*\r\nSet-Cookie: a=b"},
+         "--http-frame-ancestors needs sources"},
+        {{"--strips", "1", "--http-feed-origins", "self,ftp://x"},
+         "--http-feed-origins needs self, none"},
+        {{"--strips", "1", "--http-feed-origins", "http://mixer.local/page"},
+         "--http-feed-origins needs self, none"},
         {{"--strips", "1", "--record-limit-mb", "lots"}, "--record-limit-mb needs a number"},
         {{"--strips", "1", "--colour", "red"}, "unknown option --colour"},
         {{"--strips"}, "--strips needs a value"},
