@@ -2,6 +2,7 @@
 // rest, one whose machine went quiet, one with markup in a name. Clocks run and lamps light.
 //   vek-hub-web-sample [--port N] [--seconds S]   (S: stops by itself, 600 by default)
 //   vek-hub-web-sample --shots DIR [--size 1920x1080]   (pictures of the pages, then stops)
+//   --notice TEXT: a notice of the hub's on the overview, as the broker's client backing off
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     options.addOption(
         {"shots", "Write pictures of the pages into this folder, then stop.", "folder"});
     options.addOption({"size", "The browser window for --shots.", "WxH", "1920x1080"});
+    options.addOption({"notice", "A notice of the hub's on the overview.", "text"});
     options.process(app);
 
     vek::QtScheduler clock;
@@ -141,6 +143,7 @@ int main(int argc, char** argv) {
     strips[9].bout.Touch.Lamps.RightOffTarget = true;
     strips[9].bout.Status.ClockWhite = false;
     for (const HubStrip& s : strips) server.OnStripChanged(s, vek::HubChange::Identity);
+    if (options.isSet("notice")) server.SetNotice("sample", options.value("notice").toStdString());
 
     // Clocks of the strips fencing run down; strip 1 scores a touch now and then.
     QTimer tick;

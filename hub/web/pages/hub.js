@@ -9,7 +9,8 @@ const Vek = (() => {
     const test = { strips, frames: 0, connected: false };
     window.vekTest = test;
 
-    function connect(path, onStrips) {
+    // `onNotices`, when given, takes the hub's notices for its overview (a list of lines).
+    function connect(path, onStrips, onNotices) {
         const scheme = location.protocol === "https:" ? "wss://" : "ws://";
         const socket = new WebSocket(scheme + location.host + path);
         socket.onopen = () => { test.connected = true; onStrips([]); };
@@ -21,12 +22,13 @@ const Vek = (() => {
                 receivedAt[s.strip] = now;
             }
             test.frames++;
+            if (message.notices && onNotices) onNotices(message.notices);
             onStrips(message.strips);
         };
         socket.onclose = () => {
             test.connected = false;
             onStrips([]);
-            setTimeout(() => connect(path, onStrips), 1000);
+            setTimeout(() => connect(path, onStrips, onNotices), 1000);
         };
     }
 

@@ -49,13 +49,24 @@
         document.getElementById("empty").hidden = all.length > 0;
     }
 
+    // What the hub says of itself, such as a broker client waiting before it connects again.
+    function showNotices(notices) {
+        const list = document.getElementById("notices");
+        while (list.children.length > notices.length) list.lastChild.remove();
+        notices.forEach((text, i) => {
+            const item = list.children[i] || list.appendChild(Vek.el("li"));
+            Vek.setText(item, text);
+        });
+        list.hidden = notices.length === 0;
+    }
+
     Vek.connect("/ws", (changed) => {
         const feed = document.getElementById("feed");
         Vek.setText(feed, window.vekTest.connected ? "live" : "hub not reachable");
         Vek.setClass(feed, "up", window.vekTest.connected);
         changed.forEach(draw);
         if (changed.length) place();
-    });
+    }, showNotices);
 
     // The ages move on between messages.
     setInterval(() => {
