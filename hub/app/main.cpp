@@ -140,13 +140,14 @@ int main(int argc, char* argv[]) {
     }
     // The heaps' free pages go back to the system now and then, all day.
     const vek::FreeMemoryReturner freeMemory;
+    // One clock stamps the strips' messages, tells a stopped clock and the web view their age,
+    // and times the broker clients' waits.
+    vek::QtScheduler clock;
     // Made before the hub, so that it outlives every change the hub reports.
-    vek::MqttPublisher publisher(*mqtt);
+    vek::MqttPublisher publisher(*mqtt, clock);
 
     vek::QtWorkerThreads workers;
     vek::QtEventPump pump;
-    // One clock stamps the strips' messages, tells a stopped clock and the web view their age.
-    vek::QtScheduler clock;
     vek::Hub hub(vek::HubParts{.strips = std::get<std::vector<vek::ListedStrip>>(strips),
                                .dataRoot = dataRoot,
                                .workers = workers,
@@ -172,6 +173,10 @@ int main(int argc, char* argv[]) {
     }
     hub.AddObserver(web);
     std::cout << "web view on " << where << std::endl;
+    // What the broker clients have to say goes on the overview too.
+    publisher.SetNotice([&web](const std::string& label, const std::string& text) {
+        web.SetNotice("broker " + label, text);
+    });
 
     const auto failures = hub.Listen();
     for (const auto& failure : failures) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <string>
 
+#include "base/qt/QtScheduler.h"
 #include "hub/mqtt/MqttPublisher.h"
 
 int main(int argc, char** argv) {
@@ -12,7 +13,8 @@ int main(int argc, char** argv) {
     settings.host = "127.0.0.1";
     settings.port = std::stoi(argv[1]);
     settings.clientIdPrefix = "hub-child";
-    vek::MqttPublisher publisher(settings);
+    vek::QtScheduler clock;
+    vek::MqttPublisher publisher(settings, clock);
     for (int i = 2; i < argc; ++i) {
         vek::HubStrip strip;
         strip.label = argv[i];

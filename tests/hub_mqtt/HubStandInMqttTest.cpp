@@ -35,12 +35,12 @@ TEST(HubStandInMqttTest, EveryStripOfTheStandInReachesTheBroker) {
     settings.host = "127.0.0.1";
     settings.port = broker.Port();
     settings.clientIdPrefix = "hub-standin-test";
-    MqttPublisher publisher(settings);
+    QtScheduler clock;
+    MqttPublisher publisher(settings, clock);
     // Strip numbers no other test uses.
     const std::vector<ListedStrip> strips = {{"941", 941}, {"942", 942}, {"943", 943}};
     QtWorkerThreads workers;
     QtEventPump pump;
-    QtScheduler clock;
     Hub hub(HubParts{.strips = strips,
                      .dataRoot = data.path().toStdString(),
                      .workers = workers,

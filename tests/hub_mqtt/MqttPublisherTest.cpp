@@ -37,7 +37,7 @@ protected:
     void TearDown() override { mosquitto_lib_cleanup(); }
 
     std::unique_ptr<MqttPublisher> MakePublisher() {
-        return std::make_unique<MqttPublisher>(settings_, [] { return kNow; });
+        return std::make_unique<MqttPublisher>(settings_, clock_, [] { return kNow; });
     }
 
     // A strip in the middle of a bout.
@@ -65,6 +65,8 @@ protected:
         return s;
     }
 
+    // Times the clients' waits; moves only when a test says so.
+    ManualClock clock_;
     Broker broker_;
     MqttSettings settings_;
 };
@@ -405,6 +407,142 @@ TEST_F(MqttPublisherTest, KilledHubLeavesEveryStripOfflineThroughItsLastWill) {
     ASSERT_TRUE(kept);
     EXPECT_TRUE(kept->retain);
     EXPECT_TRUE(IsOnline(*kept, false));
+}
+
+// Whoever saw the hub's client ids in one run cannot take a strip's connection over in the
+// next: the id has a part of its own each run.
+TEST_F(MqttPublisherTest, TheLastRunsClientIdTakesNothingOver) {
+    Subscriber live(broker_.Port());
+    ASSERT_TRUE(live.WaitSubscribed());
+    auto lastRun = MakePublisher();
+    lastRun->OnStripChanged(BoutOn("21"), HubChange::Link);
+    ASSERT_TRUE(WaitUntil([&] { return lastRun->Connected("21"); }));
+    const std::string lastId = lastRun->ClientId("21");
+    lastRun.reset();
+
+    auto publisher = MakePublisher();
+    HubStrip strip = BoutOn("21");
+    publisher->OnStripChanged(strip, HubChange::Link);
+    ASSERT_TRUE(WaitUntil([&] { return publisher->Connected("21"); }));
+    const std::string id = publisher->ClientId("21");
+    EXPECT_NE(id, lastId);
+    EXPECT_TRUE(id.starts_with(settings_.clientIdPrefix + "-") && id.ends_with("-21")) << id;
+    EXPECT_EQ(id.size(), settings_.clientIdPrefix.size() + 1 + 16 + 3) << id;
+    EXPECT_EQ(publisher->ClientId("21"), id);  // one id for the whole run
+
+    const std::string connection = "openpiste/21/apparatus/connection";
+    ASSERT_TRUE(live.WaitFor(connection, [](const Received& r) { return IsOnline(r, true); }));
+    Intruder intruder(broker_.Port(), lastId);
+    ASSERT_TRUE(intruder.WaitConnected());
+    // A change after the intruder came goes out on the hub's connection, which is still up.
+    strip.bout.Status.ScoreLeft = 14;
+    publisher->OnStripChanged(strip, HubChange::Status);
+    ASSERT_TRUE(live.WaitFor("openpiste/21/apparatus/score", [](const Received& r) {
+        return json::parse(r.payload)["left"]["score"] == 14;
+    }));
+    EXPECT_TRUE(publisher->Connected("21"));
+    EXPECT_TRUE(IsOnline(*live.Last(connection), true));
+}
+
+TEST_F(MqttPublisherTest, AClientTakenOverFiveTimesInARowWaitsAndSaysSo) {
+    Subscriber live(broker_.Port());
+    ASSERT_TRUE(live.WaitSubscribed());
+    auto publisher = MakePublisher();
+    std::vector<std::string> notices;
+    publisher->SetNotice([&](const std::string& label, const std::string& text) {
+        EXPECT_EQ(label, "22");
+        notices.push_back(text);
+    });
+    publisher->OnStripChanged(BoutOn("22"), HubChange::Link);
+    const std::string id = publisher->ClientId("22");
+
+    // The manual clock stands still: every connection the broker closes was a short one.
+    for (int takeover = 1; takeover <= MqttPublisher::kTakeoversBeforeWaiting; ++takeover) {
+        SCOPED_TRACE(takeover);
+        ASSERT_TRUE(WaitUntil([&] { return publisher->Connected("22"); }));
+        ASSERT_TRUE(live.WaitFor("openpiste/22/apparatus/connection",
+                                 [](const Received& r) { return IsOnline(r, true); }));
+        Intruder intruder(broker_.Port(), id);
+        ASSERT_TRUE(intruder.WaitConnected());
+        // The hub's connection was closed: its Last Will marked the strip offline.
+        ASSERT_TRUE(live.WaitFor("openpiste/22/apparatus/connection",
+                                 [](const Received& r) { return IsOnline(r, false); }));
+        if (takeover < MqttPublisher::kTakeoversBeforeWaiting) {
+            EXPECT_TRUE(notices.empty());
+        }
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !notices.empty(); }));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("5 times in a row"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("30 s"), std::string::npos) << notices[0];
+    // The intruders are gone; the hub waits for its clock before it connects again.
+    Subscriber later(broker_.Port());
+    ASSERT_TRUE(later.WaitSubscribed());
+    EXPECT_FALSE(publisher->Connected("22"));
+
+    clock_.Advance(MqttPublisher::kFirstWaitMs);
+    ASSERT_TRUE(WaitUntil([&] { return publisher->Connected("22"); }));
+    EXPECT_TRUE(live.WaitFor("openpiste/22/apparatus/connection",
+                             [](const Received& r) { return IsOnline(r, true); }));
+    ASSERT_TRUE(WaitUntil([&] { return notices.size() == 2; }));
+    EXPECT_EQ(notices[1], "");
+}
+
+TEST_F(MqttPublisherTest, AnotherClientsMessagesOnAStripsTopicsAreReplaced) {
+    Subscriber live(broker_.Port());
+    ASSERT_TRUE(live.WaitSubscribed());
+    auto publisher = MakePublisher();
+    std::vector<std::string> notices;
+    publisher->SetNotice(
+        [&](const std::string&, const std::string& text) { notices.push_back(text); });
+    HubStrip strip = BoutOn("23");
+    publisher->OnStripChanged(strip, HubChange::Link);
+    ASSERT_TRUE(live.WaitFor("vek/23/sheet"));
+
+    const std::string fake = R"({"fake":true})";
+    const struct {
+        const char* topic;
+        bool retain;
+        json hubs;  // what the hub's own message holds
+    } forged[] = {
+        {"openpiste/23/apparatus/score", true, {{"left", {{"score", 6}}}}},
+        {"openpiste/23/apparatus/connection", true, {{"online", true}}},
+        {"openpiste/23/apparatus/lights", false, {{"left", {{"red", true}}}}},
+        {"openpiste/23/software/fencers",
+         true,
+         {{"left", {{"fencer", {{"name", "PANINI Bruno"}}}}}}},
+        {"vek/23/sheet", true, {{"kind", "pool"}}},
+    };
+    Intruder intruder(broker_.Port(), "someone");
+    ASSERT_TRUE(intruder.WaitConnected());
+    for (const auto& f : forged) intruder.Publish(f.topic, fake, f.retain);
+    ASSERT_TRUE(live.WaitFor("vek/23/sheet", [&](const Received& r) { return r.payload == fake; }));
+    // The first is put right at once, the others with it a second later at the most: another
+    // hub publishing the same strip is not answered at the broker's pace.
+    EXPECT_TRUE(live.WaitFor("openpiste/23/apparatus/score",
+                             [&](const Received& r) { return Matches(r, forged[0].hubs); }));
+    clock_.Advance(MqttPublisher::kRepairEveryMs);
+    for (const auto& f : forged) {
+        SCOPED_TRACE(f.topic);
+        EXPECT_TRUE(live.WaitFor(f.topic, [&](const Received& r) { return Matches(r, f.hubs); }));
+    }
+    // What the broker keeps is the hub's; of the software's topics, which the hub does not
+    // keep there, nothing. The sheet comes last of what the broker keeps.
+    Subscriber late(broker_.Port());
+    ASSERT_TRUE(late.WaitSubscribed());
+    ASSERT_TRUE(late.WaitFor("vek/23/sheet"));
+    for (const auto& f : forged) {
+        SCOPED_TRACE(f.topic);
+        const auto kept = late.Last(f.topic);
+        if (std::string_view(f.topic).find("software") != std::string_view::npos) {
+            EXPECT_FALSE(late.Last(f.topic));
+        } else {
+            ASSERT_TRUE(kept);
+            EXPECT_TRUE(Matches(*kept, f.hubs)) << kept->payload;
+        }
+    }
+    ASSERT_FALSE(notices.empty());
+    EXPECT_NE(notices[0].find("another client published"), std::string::npos) << notices[0];
 }
 
 TEST(OppMessagesTest, ClockTextAndStateLetter) {

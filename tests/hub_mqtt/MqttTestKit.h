@@ -103,6 +103,40 @@ private:
     std::vector<Received> messages_;
 };
 
+// Another client of the broker, as anyone on the venue's network could run: with an id of its
+// choosing, it publishes what it likes.
+class Intruder {
+public:
+    Intruder(int port, const std::string& id) {
+        mosq_ = mosquitto_new(id.c_str(), true, this);
+        mosquitto_connect_callback_set(mosq_, [](mosquitto*, void* data, int rc) {
+            if (rc == 0) static_cast<Intruder*>(data)->connected_ = true;
+        });
+        // Once closed, by the hub taking its id back, it stays away.
+        mosquitto_disconnect_callback_set(
+            mosq_, [](mosquitto* m, void*, int) { mosquitto_disconnect(m); });
+        mosquitto_connect_async(mosq_, "127.0.0.1", port, 30);
+        mosquitto_loop_start(mosq_);
+    }
+    ~Intruder() {
+        mosquitto_disconnect(mosq_);
+        mosquitto_loop_stop(mosq_, false);
+        mosquitto_destroy(mosq_);
+    }
+    // Waits until the broker took the connection.
+    bool WaitConnected() {
+        return WaitUntil([this] { return connected_.load(); });
+    }
+    void Publish(const std::string& topic, const std::string& payload, bool retain) {
+        mosquitto_publish(mosq_, nullptr, topic.c_str(), static_cast<int>(payload.size()),
+                          payload.data(), 1, retain);
+    }
+
+private:
+    mosquitto* mosq_ = nullptr;
+    std::atomic<bool> connected_{false};
+};
+
 inline bool Contains(const json& actual, const json& expected) {
     if (!expected.is_object()) return actual == expected;
     if (!actual.is_object()) return false;
