@@ -57,7 +57,8 @@ public:
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
         ConnectionGuard* guard = web_.tcp_ ? web_.tcp_->GuardOf(socket) : nullptr;
-        if (guard && guard->Refused()) return true;  // answered by the guard already
+        // Answered by the guard already; a WebSocket request is not handed over either.
+        if (guard && guard->Refused()) return !AsksForWebSocket(request);
         if (AsksForWebSocket(request)) {
             // Refused: the server calls missingHandler, which answers why.
             if (web_.FeedRefusal(request)) return false;
@@ -71,6 +72,9 @@ protected:
     // Only a WebSocket request the feed does not take comes here; the server closes the
     // connection after it.
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override {
+        if (ConnectionGuard* guard = web_.tcp_ ? web_.tcp_->GuardOf(socket) : nullptr;
+            guard && guard->Refused())
+            return;
         QHttpServerResponse response =
             web_.FeedRefusal(request).value_or(QHttpServerResponse(Status::NotFound));
         for (const auto& [name, value] : SecurityHeaders("'none'")) response.setHeader(name, value);
@@ -336,12 +340,18 @@ void HubWebServer::OnNewSocket() {
         ConnectionGuard* guard =
             tcp_ ? tcp_->GuardOfPeer(socket->peerAddress().toString(), socket->peerPort())
                  : nullptr;
-        // The path was checked before the hand-over; a client that sent frames along with its
-        // request has been closed.
+        // The path was checked before the hand-over. A client that sent frames along with its
+        // request is closed once the WebSocket server's calls queued for it have run.
         if (!feed || !guard || socket->state() != QAbstractSocket::ConnectedState ||
             !guard->Upgraded(*socket)) {
-            socket->abort();
-            socket.release()->deleteLater();
+            QWebSocket* refused = socket.release();
+            QMetaObject::invokeMethod(
+                refused,
+                [refused] {
+                    refused->abort();
+                    refused->deleteLater();
+                },
+                Qt::QueuedConnection);
             continue;
         }
         QWebSocket* raw = socket.release();

@@ -129,6 +129,9 @@ void ConnectionGuard::ArmDeadline() {
 
 void ConnectionGuard::Close() {
     phase_ = Phase::Refused;
+    // Qt's HTTP server asks itself to read on with the signal queued: heard by nobody, it finds
+    // no closed socket to read from.
+    disconnect(&socket_, &QTcpSocket::readyRead, nullptr, nullptr);
     socket_.abort();
 }
 
@@ -149,7 +152,9 @@ void ConnectionGuard::BeforeRead() {
             ScanRequest();
             break;
         case Phase::Handshake:
-            if (!HandshakeAlone()) Close();
+            // Closed once the WebSocket server is through with the request (Upgraded), which
+            // would read from a socket closed now.
+            if (!HandshakeAlone()) phase_ = Phase::Refused;
             break;
         case Phase::WebSocket: {
             // The WebSocket reads whole frames only: what waits unread was scanned before.
@@ -158,8 +163,11 @@ void ConnectionGuard::BeforeRead() {
                 const QByteArray data = socket_.peek(unread);
                 if (!frames_.Take(data.constData() + seen_, data.size() - seen_)) {
                     phase_ = Phase::Refused;
-                    page_->close(QWebSocketProtocol::CloseCodeProtocolError,
-                                 QStringLiteral("unmasked frame"));
+                    if (page_)
+                        page_->close(QWebSocketProtocol::CloseCodeProtocolError,
+                                     QStringLiteral("unmasked frame"));
+                    else
+                        socket_.abort();
                     return;
                 }
             }
@@ -232,7 +240,8 @@ bool ConnectionGuard::HandshakeAlone() {
 }
 
 bool ConnectionGuard::Upgraded(QWebSocket& page) {
-    if (phase_ != Phase::Handshake) return false;
+    // Refused: frames sent along with the request, before its answer.
+    if (phase_ != Phase::Handshake || socket_.bytesAvailable() > 0) return false;
     connections_->clock.Cancel(deadline_);
     deadline_ = 0;
     page_ = &page;
@@ -243,10 +252,6 @@ bool ConnectionGuard::Upgraded(QWebSocket& page) {
         static_cast<quint64>(connections_->limits.maxPageMessageBytes));
     // After the WebSocket's own: looks at what it left unread and at what it has to send.
     connect(&socket_, &QTcpSocket::readyRead, this, &ConnectionGuard::AfterRead);
-    if (socket_.bytesAvailable() > 0) {
-        Close();  // frames sent along with the request
-        return false;
-    }
     seen_ = 0;
     return true;
 }

@@ -7,15 +7,16 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTcpServer>
+#include <QWebSocket>
 #include <cstdint>
 #include <memory>
 
 #include "base/Scheduler.h"
 
 class QTcpSocket;
-class QWebSocket;
 
 namespace vek {
 
@@ -51,8 +52,8 @@ public:
     void Answered();
     // The request opens a page's WebSocket, which Qt's WebSocket server takes over next.
     void Upgrading();
-    // `page` is the WebSocket made from this connection; false when the connection was closed
-    // as the client sent frames before the answer to its request.
+    // `page` is the WebSocket made from this connection; false when the client sent frames
+    // before the answer to its request, and is to be closed.
     bool Upgraded(QWebSocket& page);
 
     bool IsPeer(const QString& address, quint16 port) const {
@@ -91,7 +92,7 @@ private:
     Scheduler::Token deadline_ = 0;
     QByteArray head_;         // the request so far, up to the end of its headers
     qsizetype headEnd_ = -1;  // past the blank line that ends the headers, once found
-    QWebSocket* page_ = nullptr;
+    QPointer<QWebSocket> page_;
     qint64 seen_ = 0;  // bytes waiting in the socket that the frame scan has taken already
     FrameScan frames_;
 };

@@ -456,17 +456,27 @@ TEST_F(MqttPublisherTest, AClientTakenOverFiveTimesInARowWaitsAndSaysSo) {
     publisher->OnStripChanged(BoutOn("22"), HubChange::Link);
     const std::string id = publisher->ClientId("22");
 
+    const std::string connection = "openpiste/22/apparatus/connection";
+    // Whether the strip was marked offline after the `since`th message the display received.
+    const auto offlineAfter = [&](std::size_t since) {
+        return WaitUntil([&] {
+            const std::vector<Received> all = live.All();
+            for (std::size_t i = since; i < all.size(); ++i)
+                if (all[i].topic == connection && IsOnline(all[i], false)) return true;
+            return false;
+        });
+    };
     // The manual clock stands still: every connection the broker closes was a short one.
     for (int takeover = 1; takeover <= MqttPublisher::kTakeoversBeforeWaiting; ++takeover) {
         SCOPED_TRACE(takeover);
         ASSERT_TRUE(WaitUntil([&] { return publisher->Connected("22"); }));
-        ASSERT_TRUE(live.WaitFor("openpiste/22/apparatus/connection",
-                                 [](const Received& r) { return IsOnline(r, true); }));
+        ASSERT_TRUE(live.WaitFor(connection, [](const Received& r) { return IsOnline(r, true); }));
+        const std::size_t since = live.All().size();
         Intruder intruder(broker_.Port(), id);
         ASSERT_TRUE(intruder.WaitConnected());
-        // The hub's connection was closed: its Last Will marked the strip offline.
-        ASSERT_TRUE(live.WaitFor("openpiste/22/apparatus/connection",
-                                 [](const Received& r) { return IsOnline(r, false); }));
+        // The hub's connection was closed: its Last Will marked the strip offline (the hub may
+        // be back already).
+        ASSERT_TRUE(offlineAfter(since));
         if (takeover < MqttPublisher::kTakeoversBeforeWaiting) {
             EXPECT_TRUE(notices.empty());
         }
@@ -482,8 +492,7 @@ TEST_F(MqttPublisherTest, AClientTakenOverFiveTimesInARowWaitsAndSaysSo) {
 
     clock_.Advance(MqttPublisher::kFirstWaitMs);
     ASSERT_TRUE(WaitUntil([&] { return publisher->Connected("22"); }));
-    EXPECT_TRUE(live.WaitFor("openpiste/22/apparatus/connection",
-                             [](const Received& r) { return IsOnline(r, true); }));
+    EXPECT_TRUE(live.WaitFor(connection, [](const Received& r) { return IsOnline(r, true); }));
     ASSERT_TRUE(WaitUntil([&] { return notices.size() == 2; }));
     EXPECT_EQ(notices[1], "");
 }
@@ -521,11 +530,17 @@ TEST_F(MqttPublisherTest, AnotherClientsMessagesOnAStripsTopicsAreReplaced) {
     // hub publishing the same strip is not answered at the broker's pace.
     EXPECT_TRUE(live.WaitFor("openpiste/23/apparatus/score",
                              [&](const Received& r) { return Matches(r, forged[0].hubs); }));
-    clock_.Advance(MqttPublisher::kRepairEveryMs);
-    for (const auto& f : forged) {
-        SCOPED_TRACE(f.topic);
-        EXPECT_TRUE(live.WaitFor(f.topic, [&](const Received& r) { return Matches(r, f.hubs); }));
-    }
+    const auto repaired = [&] {
+        for (const auto& f : forged) {
+            const auto last = live.Last(f.topic);
+            if (!last || !Matches(*last, f.hubs)) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(WaitUntil([&] {
+        clock_.Advance(MqttPublisher::kRepairEveryMs);
+        return repaired();
+    }));
     // What the broker keeps is the hub's; of the software's topics, which the hub does not
     // keep there, nothing. The sheet comes last of what the broker keeps.
     Subscriber late(broker_.Port());

@@ -6,11 +6,23 @@
 #include <sys/resource.h>
 #include <sys/select.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VEK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEK_ASAN 1
+#endif
+#endif
+#if VEK_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QWebSocket>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,18 +46,49 @@ using testing::WsFrame;
 constexpr std::uint64_t kProbeBytes = 16 * 1024 * 1024;
 constexpr long kGrowthKb = 4 * 1024;
 
-// The peak resident memory from now on (VmHWM), in kB.
-void ResetPeakMemory() {
-    QFile clear("/proc/self/clear_refs");
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
-long PeakKb() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ')[0].toLong();
-    return -1;
-}
+// The most memory the process held over a probe. Under the address sanitizer, whose quarantine
+// keeps freed blocks resident for a while, the blocks allocated and not freed, as often as the
+// probe looks; else the peak of resident memory (VmHWM), which the kernel keeps.
+class PeakMemory {
+public:
+    PeakMemory() {
+#if VEK_ASAN
+        start_ = peak_ = Now();
+#else
+        QFile clear("/proc/self/clear_refs");
+        if (clear.open(QIODevice::WriteOnly)) clear.write("5");  // the peak from now on
+        start_ = Now();
+#endif
+    }
+    void Look() {
+#if VEK_ASAN
+        peak_ = std::max(peak_, Now());
+#endif
+    }
+    long GrowthKb() {
+#if VEK_ASAN
+        Look();
+        return peak_ - start_;
+#else
+        return Now() - start_;
+#endif
+    }
+
+private:
+    static long Now() {
+#if VEK_ASAN
+        return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+        QFile status("/proc/self/status");
+        if (!status.open(QIODevice::ReadOnly)) return -1;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ')[0].toLong();
+        return -1;
+#endif
+    }
+    long start_ = 0;
+    long peak_ = 0;
+};
 
 std::string Repeated(const std::string& piece, std::size_t bytes) {
     std::string all;
@@ -94,12 +137,11 @@ protected:
     void ExpectBounded(RawClient& probe, const std::string& bulk) {
         ASSERT_TRUE(probe.Connected());
         EXPECT_TRUE(NormalRequestAnswered()) << "while the probe runs";
-        ResetPeakMemory();
-        const long before = PeakKb();
-        const std::uint64_t sent = probe.SendRepeated(bulk, kProbeBytes);
+        PeakMemory memory;
+        const std::uint64_t sent = probe.SendRepeated(bulk, kProbeBytes, [&] { memory.Look(); });
         EXPECT_TRUE(probe.WaitClosed()) << "sent " << sent;
         EXPECT_LT(sent, kProbeBytes);
-        EXPECT_LT(PeakKb() - before, kGrowthKb) << "sent " << sent;
+        EXPECT_LT(memory.GrowthKb(), kGrowthKb) << "sent " << sent;
         EXPECT_TRUE(NormalRequestAnswered()) << "after the probe";
     }
 

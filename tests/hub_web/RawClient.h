@@ -10,24 +10,15 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "tests/support/WaitUntil.h"
 
 namespace vek::testing {
-
-// The resident memory of this process in kB (VmRSS).
-inline long ResidentKb() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ')[0].toLong();
-    return -1;
-}
 
 // One WebSocket frame as a client sends it: masked unless told otherwise, the payload's
 // length as the frame says (which may be more than it carries).
@@ -77,12 +68,16 @@ public:
     RawClient& operator=(const RawClient&) = delete;
 
     // Sends `bytes` over and over until `total` bytes are sent or the hub closed the
-    // connection, the event loop running whenever the socket is full. Returns the bytes sent.
-    std::uint64_t SendRepeated(std::string_view bytes, std::uint64_t total, int ms = 20000) {
+    // connection, the event loop running whenever the socket is full (`each` then, too).
+    // Returns the bytes sent.
+    std::uint64_t SendRepeated(
+        std::string_view bytes, std::uint64_t total, const std::function<void()>& each = [] {},
+        int ms = 20000) {
         std::uint64_t sent = 0;
         std::size_t at = 0;
         WaitUntil(
             [&] {
+                each();
                 while (sent < total && !closed_) {
                     const ssize_t n =
                         ::send(fd_, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
