@@ -2,7 +2,6 @@
 // the touch lamps, the fencers' identity and pictures, and the reset when the link ends.
 #pragma once
 
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
