@@ -37,7 +37,6 @@ constexpr int kTableOf16Matches = 8;  // its first round: the table of 8 goes on
 constexpr int kRelayBouts = 9;
 constexpr int kPeriodMs = 60'000;
 constexpr int kShortPeriodMs = 30'000;
-constexpr int kPoolSize = 8;
 
 // What the scoring machine shows at this moment: the status fields as a client keeps them,
 // and the running clock. Each message is made from it.
