@@ -24,6 +24,7 @@ namespace {
 // request it has not finished reading.
 constexpr qint64 kReadBufferBytes = 16 * 1024;
 constexpr int kResumeAcceptingMs = 1000;
+constexpr int kListenBacklog = 1024;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v';
@@ -120,6 +121,7 @@ void ConnectionGuard::Watch() {
 
 void ConnectionGuard::ArmDeadline() {
     if (!counted_) return;
+    idleSinceMs_ = connections_->clock.NowMs();
     connections_->clock.Cancel(deadline_);
     deadline_ = connections_->clock.After(connections_->limits.requestMs, [this] {
         deadline_ = 0;
@@ -289,6 +291,9 @@ bool ConnectionGuard::FrameScan::Take(const char* data, qint64 size) {
 
 GuardedTcpServer::GuardedTcpServer(Scheduler& clock, const WebLimits& limits, QObject* parent)
     : QTcpServer(parent), connections_(std::make_shared<WebConnections>(clock, limits)) {
+    // A burst of connections waits for the hub to take them rather than have the system drop
+    // them, and a normal request's with them, for a second.
+    setListenBacklogSize(kListenBacklog);
     // Out of descriptors or memory, the server stops taking connections: it takes them again a
     // moment later rather than never.
     connect(this, &QTcpServer::acceptError, this, [this] {
@@ -319,6 +324,18 @@ int GuardedTcpServer::Connections() const {
     return static_cast<int>(connections_->guards.size());
 }
 
+// Closes the connection that has waited longest without asking anything, if one does.
+bool GuardedTcpServer::MakeRoom() {
+    ConnectionGuard* oldest = nullptr;
+    for (const auto& [socket, guard] : connections_->guards) {
+        const std::int64_t since = guard->IdleSinceMs();
+        if (since >= 0 && (!oldest || since < oldest->IdleSinceMs())) oldest = guard;
+    }
+    if (!oldest) return false;
+    oldest->Close();
+    return true;
+}
+
 void GuardedTcpServer::incomingConnection(qintptr descriptor) {
     auto* socket = new QTcpSocket(this);
     if (!socket->setSocketDescriptor(AboveSelectRange(descriptor))) {
@@ -327,9 +344,9 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor) {
     }
     const WebLimits& limits = connections_->limits;
     const auto from = connections_->perAddress.find(socket->peerAddress().toString());
-    if (Connections() >= limits.maxConnections ||
-        (from != connections_->perAddress.end() &&
-         from->second >= limits.maxConnectionsPerAddress)) {
+    const bool addressFull =
+        from != connections_->perAddress.end() && from->second >= limits.maxConnectionsPerAddress;
+    if (addressFull || (Connections() >= limits.maxConnections && !MakeRoom())) {
         socket->abort();
         delete socket;
         return;

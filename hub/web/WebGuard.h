@@ -59,6 +59,13 @@ public:
     bool IsPeer(const QString& address, quint16 port) const {
         return port_ == port && address_ == address;
     }
+    // Since when the connection waits for a request of which nothing arrived yet; -1 while a
+    // request is on its way, or for a page's WebSocket.
+    std::int64_t IdleSinceMs() const {
+        return phase_ == Phase::Request && head_.isEmpty() ? idleSinceMs_ : -1;
+    }
+    // Closes the connection at once.
+    void Close();
 
 private:
     enum class Phase { Request, Handshake, WebSocket, Refused };
@@ -80,7 +87,6 @@ private:
     void ScanRequest();
     bool HandshakeAlone();
     void Refuse(const char* status);
-    void Close();
     void ArmDeadline();
 
     QTcpSocket& socket_;
@@ -90,6 +96,7 @@ private:
     Phase phase_ = Phase::Request;
     bool counted_ = true;  // among the open connections
     Scheduler::Token deadline_ = 0;
+    std::int64_t idleSinceMs_ = 0;
     QByteArray head_;         // the request so far, up to the end of its headers
     qsizetype headEnd_ = -1;  // past the blank line that ends the headers, once found
     QPointer<QWebSocket> page_;
@@ -97,7 +104,9 @@ private:
     FrameScan frames_;
 };
 
-// A TCP server that counts its connections and puts a guard on each. Every connection sends
+// A TCP server that counts its connections and puts a guard on each. With every connection
+// taken, a new one takes the place of the one that has waited longest without asking anything.
+// Every connection sends
 // each write at once: with the system's default, a touch's frame would wait until the page
 // acknowledged the frame before it, up to 40 ms while the page's system holds that back.
 class GuardedTcpServer final : public QTcpServer {
@@ -114,6 +123,8 @@ protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
+    bool MakeRoom();
+
     std::shared_ptr<WebConnections> connections_;
     Scheduler::Token resume_ = 0;
 };

@@ -225,31 +225,43 @@ TEST_F(HubWebGuardTest, ConnectionsAreCountedPerAddressAndInTotal) {
     settings.limits.maxConnections = 12;
     settings.limits.maxConnectionsPerAddress = 8;
     Start(settings);
-    RawClient page(port_, "127.0.0.4");
-    ASSERT_TRUE(page.Upgrade("/ws/1"));
-    std::vector<std::unique_ptr<RawClient>> idle;
-    for (const char* from : {"127.0.0.1", "127.0.0.3"})
-        for (int i = 0; i < 10; ++i) idle.push_back(std::make_unique<RawClient>(port_, from));
-    const auto closed = [&] {
+    const auto closedOf = [](std::vector<std::unique_ptr<RawClient>>& clients) {
         int count = 0;
-        for (auto& client : idle) {
+        for (auto& client : clients) {
             client->Read();
             count += client->Closed() ? 1 : 0;
         }
         return count;
     };
-    // 8 from the first address, 3 from the second with the page: the rest are closed at once.
-    ASSERT_TRUE(WaitUntil([&] { return closed() == 9; })) << closed();
-    EXPECT_EQ(server_->Connections(), 12);
-    EXPECT_FALSE(NormalRequestAnswered()) << "every connection is taken";
+    RawClient page(port_, "127.0.0.4");
+    ASSERT_TRUE(page.Upgrade("/ws/1"));
+    // One address may keep 8.
+    std::vector<std::unique_ptr<RawClient>> first;
+    for (int i = 0; i < 10; ++i) first.push_back(std::make_unique<RawClient>(port_, "127.0.0.1"));
+    ASSERT_TRUE(WaitUntil([&] { return closedOf(first) == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return server_->Connections() == 9; }));
 
-    // A request begun but not ended, and connections that asked nothing, go at the deadline;
-    // the page stays.
-    idle.front()->Send("GET /api/strips HTTP/1.1\r\n");
-    clock_.Advance(settings.limits.requestMs);
-    EXPECT_TRUE(WaitUntil([&] { return closed() == 20; })) << closed();
+    // Later, another address: a request on its way, and two connections that ask nothing.
+    clock_.Advance(1);
+    RawClient asking(port_, "127.0.0.3");
+    asking.Send("GET /api/strips HTTP/1.1\r\n");
+    std::vector<std::unique_ptr<RawClient>> later;
+    for (int i = 0; i < 2; ++i) later.push_back(std::make_unique<RawClient>(port_, "127.0.0.3"));
+    ASSERT_TRUE(WaitUntil([&] { return server_->Connections() == 12; }));
+
+    // Every connection is taken: a new client still has its answer, in place of a connection
+    // of those that have waited longest without asking anything.
     EXPECT_TRUE(NormalRequestAnswered());
-    // The page alone, once the hub noticed the last request's client go.
+    EXPECT_TRUE(WaitUntil([&] { return closedOf(first) == 3; }));
+    EXPECT_EQ(closedOf(later), 0);
+    asking.Read();
+    EXPECT_FALSE(asking.Closed());
+
+    // The request that does not end, and the connections that ask nothing, go at the deadline;
+    // the page stays.
+    clock_.Advance(settings.limits.requestMs);
+    EXPECT_TRUE(asking.WaitClosed());
+    EXPECT_TRUE(WaitUntil([&] { return closedOf(first) == 10 && closedOf(later) == 2; }));
     EXPECT_TRUE(WaitUntil([&] { return server_->Connections() == 1; }));
     page.Read();
     EXPECT_FALSE(page.Closed());
