@@ -5,6 +5,7 @@
 # replacing a file the user saved, write nothing beside itself, and run.
 #   scripts/check-installed-programs.sh ROOT [OUT]
 # OUT (default: a scratch folder, removed) keeps the logs and a picture of each program.
+# VEK_EMULATOR (words) runs programs of another architecture: qemu-aarch64-static for arm64.
 # Exit status 0 when all holds; 1 and the reasons otherwise; 77 when a tool is missing.
 set -euo pipefail
 
@@ -60,7 +61,9 @@ export DISPLAY=:$(cat "$scratch/display")
 run_program() {
     local program=$1 package=$2 log=$out/$1.link status=0
     shift 2
-    QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$root/usr/bin/$program" --link-log "$log" "$@" \
+    # shellcheck disable=SC2086 # the emulator's words
+    QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy ${VEK_EMULATOR:-} "$root/usr/bin/$program" \
+        --link-log "$log" "$@" \
         >"$out/$program.out" 2>"$out/$program.err" &
     local pid=$!
     pids+=("$pid")

@@ -2,11 +2,16 @@
 # Builds the Debian packages (scripts/package.sh) and checks them: lintian on each (an error
 # fails, every other tag is printed), the files each holds once unpacked with dpkg-deb -x into
 # a scratch folder, the programs run from there, and the systemd units with
-# systemd-analyze verify.
+# systemd-analyze verify. VEK_BUILD_DIR names another build folder (as for package.sh); the
+# programs of a cross build (build-arm64) run through its emulator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mapfile -t debs < <(./scripts/package.sh)
+# The emulator of a cross build's folder, as CTest runs its programs; none for a native one.
+emulator=$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' \
+    "${VEK_BUILD_DIR:-build}/CMakeCache.txt" 2>/dev/null | tr ';' ' ')
+export VEK_EMULATOR=$emulator
 version=$(sed -n 's/^project(Vek .*VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -68,7 +73,7 @@ programs() {
             fail "$name: the manual page of $program is no gzip file"
         # The packaged (stripped) program runs and tells its version, with no display.
         answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-            timeout 20 "$dir/usr/bin/$program" --version 2>&1 || true)
+            timeout 20 $emulator "$dir/usr/bin/$program" --version 2>&1 || true)
         [ "$answer" = "$program $version" ] || fail "$program --version said \"$answer\""
     done
     expect "$name" "usr/share/doc/$name/copyright" "usr/share/doc/$name/changelog.gz"

@@ -3,8 +3,9 @@
 # build (beside the next stages: they wait on timers and sockets far more than they compute),
 # the Debian packages made from it and checked (scripts/check-packages.sh), the sanitizer
 # build (clang, AddressSanitizer and UBSan, build-asan/, the CMake preset sanitize) with every
-# test, and its libFuzzer targets for VEK_FUZZ_SECONDS each (default 30). Prints the time each
-# stage took, and last the number of tests passed.
+# test, its libFuzzer targets for VEK_FUZZ_SECONDS each (default 30), and last the arm64 cross
+# build with its tests under the emulator and its packages checked (scripts/cross-arm64.sh).
+# Prints the time each stage took, and last the number of tests passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/stages.sh
@@ -57,9 +58,10 @@ stage "build (preset sanitize)" cmake --build --preset sanitize -j "$jobs"
 stage_join "long tests"
 stage "tests under the sanitizers" sanitizer_tests
 stage "fuzz targets (${fuzz_seconds} s each)" fuzz_targets
+VEK_JOBS=$jobs ./scripts/cross-arm64.sh
 
 total=0
-for log in build/ctest.log build/ctest-long.log build-asan/ctest.log; do
+for log in build/ctest.log build/ctest-long.log build-asan/ctest.log build-arm64/ctest.log; do
     n=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
     total=$((total + ${n:-0}))
 done
