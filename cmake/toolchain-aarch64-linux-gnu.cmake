@@ -18,7 +18,9 @@ set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 
 find_program(VEK_QEMU_AARCH64 qemu-aarch64-static REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${VEK_QEMU_AARCH64})
+# Cached, so that scripts read it from the build folder (scripts/check-packages.sh).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${VEK_QEMU_AARCH64}
+    CACHE FILEPATH "What runs the built programs on this machine")
 
 # Libraries and headers of the target only; programs (pkg-config, help2man...) of the host.
 set(CMAKE_FIND_ROOT_PATH /)

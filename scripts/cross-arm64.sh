@@ -2,9 +2,10 @@
 # The arm64 build, for a Raspberry Pi 4 or 5 on Raspberry Pi OS bookworm 64-bit (or any Debian
 # 12 arm64), cross-built on this Debian 12 amd64 machine: installs what it needs
 # (scripts/deps.sh --arm64), configures build-arm64/ (the CMake preset arm64, with
-# cmake/toolchain-aarch64-linux-gnu.cmake), builds everything, runs every test but the long ones
-# under qemu-aarch64-static (the long ones are left to the native build), then builds the four
-# Debian packages for arm64 and checks them as the native ones (scripts/check-packages.sh:
+# cmake/toolchain-aarch64-linux-gnu.cmake), builds everything and runs the tests under
+# qemu-aarch64-static (the test preset arm64: all but the long ones, left to the native build,
+# and those that start a program through QProcess, which the emulator cannot). Then builds the
+# four Debian packages for arm64 and checks them as the native ones (scripts/check-packages.sh:
 # lintian, their files, the programs run through the emulator). Prints the time each stage
 # took and how many tests ran and passed. VEK_JOBS sets the build's parallel jobs (default:
 # the number of processors).
@@ -27,8 +28,12 @@ stage "arm64 Debian packages, checked" env VEK_BUILD_DIR=build-arm64 VEK_JOBS="$
     ./scripts/check-packages.sh
 stage_report
 
+# Which tests ran: every label but long, less those the emulator cannot run (they start a
+# program through QProcess; the preset arm64 names them).
 labels=$(ctest --preset arm64 --print-labels | sed -n 's/^ *- *//p' | grep -vx long | tr '\n' ' ')
+not_long=$(ctest --test-dir build-arm64 -N -LE long | sed -n 's/^Total Tests: //p')
+chosen=$(ctest --preset arm64 -N | sed -n 's/^Total Tests: //p')
 passed=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build-arm64/ctest.log)
-echo "arm64: ${passed:-0} tests of the labels ${labels% } passed under qemu-aarch64-static;" \
-    "the long ones are left to the native build"
+echo "arm64 under qemu-aarch64-static: ${passed:-0} of ${chosen} tests passed (labels ${labels% });" \
+    "left out: the long ones and $((not_long - chosen)) that start a program through QProcess"
 ls build-arm64/packages/*.deb

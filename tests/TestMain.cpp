@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("VEK_SOURCE_DIR", VEK_SOURCE_DIR, 0);
     setenv("VEK_BINARY_DIR", VEK_BINARY_DIR, 0);
+    setenv("VEK_EMULATOR", VEK_EMULATOR, 0);
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -12,9 +12,8 @@ namespace {
 
 // Runs `program` with `option` and no display nor Qt platform in its environment.
 testing::ProgramRun Ask(const std::string& program, const std::string& option) {
-    return testing::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
-                               testing::BuiltProgram(program).string() + "' " + option +
-                               " 2>/dev/null");
+    return testing::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                               testing::ShellCommandOf(program) + " " + option + " 2>/dev/null");
 }
 
 TEST(ProgramInfoTest, EveryProgramTellsItsVersionAndUsageWithoutADisplay) {

@@ -22,8 +22,8 @@ using testing::ProgramRun;
 // that made a QApplication would fail. `errors`: what the program writes to its error output
 // is read with its output.
 ProgramRun RunScoreboard(const std::string& args, bool errors = false) {
-    return testing::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
-                               testing::BuiltProgram("VekScoreboard").string() + "' " + args +
+    return testing::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                               testing::ShellCommandOf("VekScoreboard") + " " + args +
                                (errors ? " 2>&1" : " 2>/dev/null"));
 }
 

@@ -22,7 +22,8 @@ ProgramRun RunDecode(const std::string& args, bool errors = false) {
     // Every program of the build, the tests included, lands in one folder.
     const std::filesystem::path program = testing::BuiltProgram("vek-decode");
     if (!std::filesystem::exists(program)) return {};
-    return testing::RunCommand(program.string() + " " + args + (errors ? " 2>&1" : " 2>/dev/null"));
+    return testing::RunCommand(testing::ShellCommandOf("vek-decode") + " " + args +
+                               (errors ? " 2>&1" : " 2>/dev/null"));
 }
 
 class DecodeProgramTest : public ::testing::Test {
