@@ -7,10 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+. scripts/lib/build.sh
+
 mapfile -t debs < <(./scripts/package.sh)
-# The emulator of a cross build's folder, as CTest runs its programs; none for a native one.
-emulator=$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' \
-    "${VEK_BUILD_DIR:-build}/CMakeCache.txt" 2>/dev/null | tr ';' ' ')
+emulator=$(emulator_of "${VEK_BUILD_DIR:-build}")
 export VEK_EMULATOR=$emulator
 version=$(sed -n 's/^project(Vek .*VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 scratch=$(mktemp -d)

@@ -11,8 +11,8 @@
 #                  on the pool sheet and in the bout, instead of the usual ones
 #   --panel        a desktop panel (tint2) on the display as well, to see the repeater's board
 #                  cover it while it runs
-# VEK_BUILD_DIR picks another build folder (default build). Strip 1 must be free: stop the
-# demo first.
+# VEK_BUILD_DIR picks another build folder (default build; build-arm64's programs run through
+# its emulator). Strip 1 must be free: stop the demo first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/build.sh
@@ -91,6 +91,8 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 build_missing "$binary" vek-scoring-machine vek-decode
+# A cross build's programs (build-arm64) run through its emulator.
+run=$(emulator_of "$build")
 
 # The demo's pictures and pool sheet (with the longest names when asked): the stand-in writes
 # them into its data folder as it starts, and the sheet as the first bout begins. Served on a
@@ -98,7 +100,7 @@ build_missing "$binary" vek-scoring-machine vek-decode
 data=$work/VekTVdata
 names=()
 ((long_names)) && names=(--long-names)
-"$build/bin/vek-scoring-machine" demo "${names[@]}" --data "$data" --strip 127 \
+$run "$build/bin/vek-scoring-machine" demo "${names[@]}" --data "$data" --strip 127 \
     2>"$work/pictures.log" &
 pictures=$!
 pids+=("$pictures")
@@ -156,16 +158,16 @@ shoot() {
     open_display "$size" "${desktop[@]}"
 
     : >"$work/standin.log"
-    "$build/bin/vek-scoring-machine" replay "$stream" --strip 1 --rate 20 \
+    $run "$build/bin/vek-scoring-machine" replay "$stream" --strip 1 --rate 20 \
         2>"$work/standin.log" &
     own+=($!)
     pids+=($!)
     if [ "$program" = repeater ]; then
         DISPLAY=$display QT_QPA_PLATFORM=xcb VEK_FIRST_PAINT_MARKER=1 \
-            "$build/bin/VekRepeater" 2>"$work/program.log" &
+            $run "$build/bin/VekRepeater" 2>"$work/program.log" &
     else
         DISPLAY=$display QT_QPA_PLATFORM=xcb \
-            "$build/bin/VekScoreboard" --strip 1 --connect 2>"$work/program.log" &
+            $run "$build/bin/VekScoreboard" --strip 1 --connect 2>"$work/program.log" &
     fi
     own+=($!)
     pids+=($!)
