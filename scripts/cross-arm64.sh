@@ -30,7 +30,7 @@ stage_report
 
 # Which tests ran: every label but long, less those the emulator cannot run (they start a
 # program through QProcess; the preset arm64 names them).
-labels=$(ctest --preset arm64 --print-labels | sed -n 's/^ *- *//p' | grep -vx long | tr '\n' ' ')
+labels=$(ctest --preset arm64 --print-labels | sed -n 's/^  *\([a-z]\)/\1/p' | tr '\n' ' ')
 not_long=$(ctest --test-dir build-arm64 -N -LE long | sed -n 's/^Total Tests: //p')
 chosen=$(ctest --preset arm64 -N | sed -n 's/^Total Tests: //p')
 passed=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' build-arm64/ctest.log)
