@@ -118,7 +118,7 @@ wire() {
 # The fencer of the pool sheet at a seat: name, country, club, its photo, flag and club logo.
 side() {
     local fields
-    mapfile -t fields < <("$build/bin/vek-decode" sheet "$data/strip127.veks" |
+    mapfile -t fields < <($run "$build/bin/vek-decode" sheet "$data/strip127.veks" |
         python3 -c 'import json, sys
 seat = json.load(sys.stdin)["FencerList"][int(sys.argv[1]) - 1]
 print(seat["DisplayName"], seat["CountryCode"], seat["ClubName"], sep="\n")' "$1")
